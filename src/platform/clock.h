@@ -1,0 +1,30 @@
+#pragma once
+// The device clock and tick count.
+#include <cstdint>
+
+namespace celes::platform {
+
+// The calendar fields of the local wall clock, laid out like a system-time record.
+struct WallTime {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;      // 1..12
+    std::uint16_t dayOfWeek = 0;  // 0 = Sunday
+    std::uint16_t day = 0;        // 1..31
+    std::uint16_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t milliseconds = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Local civil time of the machine.
+    virtual WallTime localTime() const = 0;
+    // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
+    virtual std::uint32_t tickCount() const = 0;
+    // Blocks the calling thread (used by waits that poll a device).
+    virtual void sleepMs(std::uint32_t ms) = 0;
+};
+
+}  // namespace celes::platform
