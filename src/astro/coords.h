@@ -1,7 +1,8 @@
 #pragma once
 // Spherical transforms between ecliptic, equatorial and horizontal coordinates. Angles are
 // radians; azimuth counts from north through east (north 0, east +pi/2, south +-pi, west -pi/2).
-// Directions are turned as given: no precession, nutation or refraction here.
+// Directions are turned as given: no precession, nutation or refraction here (astro/precession.h
+// carries catalogue places to the date).
 
 namespace celes {
 
