@@ -15,6 +15,7 @@
 #include "app/place_args.h"
 #include "app/sky_records_args.h"
 #include "astro/night.h"
+#include "astro/precession.h"
 #include "platform/posix/file_safety.h"
 #include "platform/qt/qt_graphics.h"
 #include "ui/altitude_graph.h"
@@ -100,11 +101,15 @@ int cmdAltitude(const Args& argsIn) {
     target.name = !e.name.empty() ? e.name : e.designation;
     if (e.kind == FindEntry::Kind::Body) {
         target.body = BodyFromIndex(e.index);
-    } else {
-        target.fixed = {records.object(e.index).ra, records.object(e.index).dec};
+    }
+    const CAstroTime day = opt.date ? *opt.date : NowAtPlace(opt.place.timeDifference);
+    if (!target.body) {
+        // The catalogue's place carried to the night's date (a day moves it a tenth of an arc second).
+        const StarRecord& r = records.object(e.index);
+        const CAstroTime night(day.year, day.month, day.day, 12, 0, 0);
+        target.fixed = MeanOfDate(MakeSkyOfDate(kCatalogueEpoch, night), {r.ra, r.dec});
     }
 
-    const CAstroTime day = opt.date ? *opt.date : NowAtPlace(opt.place.timeDifference);
     const AltitudeGraph graph = BuildAltitudeGraph(target, day.year, day.month, day.day, SiteOf(opt.place));
 
     bool written = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "astro/precession.h"
 #include "platform/posix/ini_settings_store.h"
 #include "skydata/catalogue.h"
 #include "skydata/data_location.h"
@@ -159,10 +160,13 @@ int cmdCatalog(const Args& args) {
                         jsonString(typeName(entry.first)).c_str());
             first = false;
         }
-        std::printf("}, \"problem\": %s}\n", problem.empty() ? "null" : jsonString(problem).c_str());
+        std::printf("}, \"epoch\": %.1f, \"problem\": %s}\n", kCatalogueEpoch,
+                    problem.empty() ? "null" : jsonString(problem).c_str());
     } else {
         std::printf("file:            %s\n", path.c_str());
         std::printf("format word:     %u\n", load.formatWord);
+        // The stream has no field for it: every position is a mean place of this epoch.
+        std::printf("epoch:           %.1f (mean equinox; drawn carried to the chart's date)\n", kCatalogueEpoch);
         std::printf("records:         %d declared, %d read, %zu kept\n", load.declaredCount, load.recordsRead,
                     load.records.size());
         std::printf("rejected:        %d", rejected);

@@ -133,6 +133,10 @@ Equatorial MeanOfDate(const SkyOfDate& s, const Equatorial& catalogue) {
     return ToEquatorial(Apply(s.toMean, UnitVector(catalogue)));
 }
 
+Equatorial CatalogueFromMeanOfDate(const SkyOfDate& s, const Equatorial& meanOfDate) {
+    return ToEquatorial(Apply(Transposed(s.toMean), UnitVector(meanOfDate)));
+}
+
 Equatorial ApparentOfDate(const SkyOfDate& s, const Equatorial& catalogue) {
     const Vector3 t = Apply(s.toTrue, UnitVector(catalogue));
     return ToEquatorial(Normalised(Plus(t, s.aberration)));
@@ -148,7 +152,7 @@ Equatorial CatalogueFromApparent(const SkyOfDate& s, const Equatorial& apparent)
 }
 
 Equatorial ApparentFromMeanOfDate(const SkyOfDate& s, const Equatorial& meanOfDate) {
-    return ApparentOfDate(s, ToEquatorial(Apply(Transposed(s.toMean), UnitVector(meanOfDate))));
+    return ApparentOfDate(s, CatalogueFromMeanOfDate(s, meanOfDate));
 }
 
 Equatorial MeanOfDateFromApparent(const SkyOfDate& s, const Equatorial& apparent) {

@@ -57,6 +57,9 @@ SkyOfDate MakeSkyOfDate(double catalogueEpoch, const CAstroTime& ut);
 
 // Catalogue mean place -> mean place of date (what the chart draws).
 Equatorial MeanOfDate(const SkyOfDate& s, const Equatorial& catalogue);
+// Mean place of date (a point picked on the chart) -> catalogue mean place: how a registered tap
+// or mark is stored, so it stays on the sky it was put on at any later date.
+Equatorial CatalogueFromMeanOfDate(const SkyOfDate& s, const Equatorial& meanOfDate);
 // Catalogue mean place -> apparent place of date (what a mount is sent).
 Equatorial ApparentOfDate(const SkyOfDate& s, const Equatorial& catalogue);
 // Apparent place of date (what a mount reports) -> catalogue mean place. The inverse of

@@ -47,16 +47,18 @@ std::vector<AboveHorizonEntry> AboveHorizonList(const RecordSource& records, con
     auto altitudeOf = [&](double ra, double dec) {
         return WholeDegreeAltitude(ra, dec, t.lst, t.sinLatitude, t.cosLatitude);
     };
+    // Entries carry the places the chart draws (of the instant), so aiming at one finds it there.
     for (int i = 0, n = records.tapCount(); i < n; ++i) {
         const StarRecord& r = records.tap(i);
-        const int h = altitudeOf(r.ra, r.dec);
+        const Equatorial p = PlaceOfDate(t, r);
+        const int h = altitudeOf(p.ra, p.dec);
         if (h < kAboveHorizonMinAltitude) continue;
         // The text the user gave the tap names it here; the title only when the text is empty.
         std::string text = cp932ToUtf8(r.name.value_or(""));
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (text.empty()) text = cp932ToUtf8(fieldText(r.designation));
         out.push_back(
-            {Printf("R:%s %d度", text.c_str(), h), AboveHorizonEntry::Kind::Tap, i, h, r.ra, r.dec});
+            {Printf("R:%s %d度", text.c_str(), h), AboveHorizonEntry::Kind::Tap, i, h, p.ra, p.dec});
     }
     for (int i = 0, n = records.objectCount(); i < n; ++i) {
         const StarRecord& r = records.object(i);
@@ -69,7 +71,8 @@ std::vector<AboveHorizonEntry> AboveHorizonList(const RecordSource& records, con
         const bool named = r.name && !r.name->empty();
         if (!named && !(messier && r.designation[3] != '\0')) continue;
         if (star && !(r.magnitude < 2.0)) continue;
-        const int h = altitudeOf(r.ra, r.dec);
+        const Equatorial p = PlaceOfDate(t, r);
+        const int h = altitudeOf(p.ra, p.dec);
         if (h < kAboveHorizonMinAltitude) continue;
         const std::string name = named ? cp932ToUtf8(*r.name) : std::string();
         std::string text;
@@ -86,7 +89,7 @@ std::vector<AboveHorizonEntry> AboveHorizonList(const RecordSource& records, con
                           ObjectMark(r.magnitude, h), name.c_str(), named ? " " : "", whole, tenths,
                           LowMark(h), h);
         }
-        out.push_back({text, AboveHorizonEntry::Kind::Object, i, h, r.ra, r.dec});
+        out.push_back({text, AboveHorizonEntry::Kind::Object, i, h, p.ra, p.dec});
     }
     struct Listed {
         Body body;

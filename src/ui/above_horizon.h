@@ -17,7 +17,7 @@ struct AboveHorizonEntry {
     Kind kind = Kind::Object;
     int index = 0;     // tap index, object-list index or body index
     int altitude = 0;  // whole degrees
-    double ra = 0.0;   // radians, where the entry stands
+    double ra = 0.0;   // radians, where the entry stands at the instant (a mean place of date)
     double dec = 0.0;
 };
 

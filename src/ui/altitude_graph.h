@@ -16,7 +16,7 @@
 namespace celes {
 
 // What the graph follows: a body (the Moon or a planet) or a fixed direction (a star, a deep-sky
-// object, a registered tap) given as the chart uses it.
+// object, a registered tap) given as the chart draws it: a mean place of the night's date.
 struct AltitudeTarget {
     std::string name;  // UTF-8
     std::optional<Body> body;

@@ -235,8 +235,9 @@ FoundPosition PositionOf(const FindEntry& e, const RecordSource& records, const 
         p.ra = eph.bodies[std::size_t(e.index)].ra;
         p.dec = eph.bodies[std::size_t(e.index)].dec;
     } else {
-        p.ra = records.object(e.index).ra;
-        p.dec = records.object(e.index).dec;
+        const Equatorial here = PlaceOfDate(t, records.object(e.index));
+        p.ra = here.ra;
+        p.dec = here.dec;
     }
     const Horizontal here = EquatorialToHorizontal(p.ra, p.dec, t.latitude, t.lst);
     const double azimuth = here.azimuth, altitude = here.altitude;

@@ -52,7 +52,8 @@ class NameIndex {
 };
 
 // Where a found entry stands for an instant and place: right ascension and declination as the
-// chart uses them, azimuth (degrees from north through east, 0..360) and altitude (degrees).
+// chart draws them (mean places of the instant), azimuth (degrees from north through east, 0..360)
+// and altitude (degrees).
 struct FoundPosition {
     double ra = 0.0, dec = 0.0;  // radians
     double azimuthDeg = 0.0, altitudeDeg = 0.0;
@@ -61,7 +62,7 @@ FoundPosition PositionOf(const FindEntry& entry, const RecordSource& records, co
                          const RenderEphemeris& ephemeris);
 
 // Turns the direction or zoom view towards a direction (the planisphere and zenith views are left
-// as they are). True when the view changed.
+// as they are); ra and dec are a place of the view's instant. True when the view changed.
 bool TurnViewTowards(ViewState& state, double ra, double dec, ZoomNavigator* navigator);
 
 }  // namespace celes

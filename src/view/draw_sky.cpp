@@ -34,8 +34,7 @@ bool ProjectHorizontal(const RenderContext& rc, double azimuth, double altitude,
 
 bool ProjectRecord(const RenderContext& rc, const StarRecord& record, int index, int& x, int& y,
                    double& sinAltitude) {
-    return ProjectEquatorial(rc.projection, record.ra, record.dec, record.magnitude, record.type, index, x, y,
-                             sinAltitude);
+    return ProjectRecord(rc.projection, record, index, x, y, sinAltitude);
 }
 
 void ToHorizontal(const RenderContext& rc, double ra, double dec, double& azimuth, double& altitude) {

@@ -147,6 +147,10 @@ ProjectionContext MakeProjectionContext(const ProjectionInput& in) {
     ctx.input = in;
     ctx.sinLatitude = std::sin(in.latitude);
     ctx.cosLatitude = std::cos(in.latitude);
+    const double cl = std::cos(in.lst), sl = std::sin(in.lst);
+    // cos(h) = cos(lst) cos(ra) + sin(lst) sin(ra), sin(h) = sin(lst) cos(ra) - cos(lst) sin(ra).
+    const Matrix3 hourAngle{{cl, sl, 0, sl, -cl, 0, 0, 0, 1}};
+    ctx.catalogueToHourAngle = Multiply(hourAngle, in.fromCatalogue);
     const double rho = in.rotationDeg * kDegree;
     const double offset = in.direction * kHalfPi + rho;
     switch (in.mode) {
@@ -219,25 +223,59 @@ bool ProjectHorizontal(const ProjectionContext& ctx, double azimuth, double alti
     return std::visit([&](const auto& p) { return p.Forward(azimuth, altitude, x, y); }, ctx.mode);
 }
 
-bool ProjectEquatorial(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type,
-                       int index, int& x, int& y, double& sinAltitude) {
+namespace {
+
+// The limit and selection tests of a record (none in the polar view).
+bool PassesLimits(const ProjectionContext& ctx, double magnitude, int type, int index) {
     const ProjectionInput& in = ctx.input;
-    if (in.mode != 1) {
-        if (in.selectedOnly && index != kNotInCatalogue) {
-            if (index < 0 || std::size_t(index) >= in.selection.size() || !in.selection[std::size_t(index)])
-                return false;
-        }
-        if (type == 1 && magnitude > ctx.MagnitudeLimit()) return false;
+    if (in.mode == 1) return true;
+    if (in.selectedOnly && index != kNotInCatalogue) {
+        if (index < 0 || std::size_t(index) >= in.selection.size() || !in.selection[std::size_t(index)])
+            return false;
     }
-    const double h = ctx.input.lst - ra;
-    const double sd = std::sin(dec), cd = std::cos(dec);
-    const double sh = std::sin(h), ch = std::cos(h);
-    const double s = sd * ctx.sinLatitude + cd * ch * ctx.cosLatitude;
+    return !(type == 1 && magnitude > ctx.MagnitudeLimit());
+}
+
+// A direction given by cos(dec) cos(h), cos(dec) sin(h) and sin(dec), h the hour angle, projected
+// when above the horizon.
+bool ProjectHourAngle(const ProjectionContext& ctx, double cdch, double cdsh, double sd, int& x, int& y,
+                      double& sinAltitude) {
+    const double s = sd * ctx.sinLatitude + cdch * ctx.cosLatitude;
     sinAltitude = s;
     if (!(s >= 0.0)) return false;
     const double altitude = std::asin(s > 1.0 ? 1.0 : s);
-    const double azimuth = std::atan2(-cd * sh, sd * ctx.cosLatitude - cd * ch * ctx.sinLatitude);
+    const double azimuth = std::atan2(-cdsh, sd * ctx.cosLatitude - cdch * ctx.sinLatitude);
     return ProjectHorizontal(ctx, azimuth, altitude, false, x, y);
+}
+
+Vector3 CatalogueHourAngle(const ProjectionContext& ctx, double ra, double dec) {
+    const double cd = std::cos(dec);
+    return Apply(ctx.catalogueToHourAngle, Vector3{cd * std::cos(ra), cd * std::sin(ra), std::sin(dec)});
+}
+
+}  // namespace
+
+bool ProjectEquatorial(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type,
+                       int index, int& x, int& y, double& sinAltitude) {
+    if (!PassesLimits(ctx, magnitude, type, index)) return false;
+    const double h = ctx.input.lst - ra;
+    const double cd = std::cos(dec);
+    return ProjectHourAngle(ctx, cd * std::cos(h), cd * std::sin(h), std::sin(dec), x, y, sinAltitude);
+}
+
+bool ProjectCatalogue(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type, int index,
+                      int& x, int& y, double& sinAltitude) {
+    if (!PassesLimits(ctx, magnitude, type, index)) return false;
+    const Vector3 v = CatalogueHourAngle(ctx, ra, dec);
+    return ProjectHourAngle(ctx, v.x, v.y, v.z, x, y, sinAltitude);
+}
+
+void CatalogueToHorizontal(const ProjectionContext& ctx, double ra, double dec, double& azimuth,
+                           double& altitude) {
+    const Vector3 v = CatalogueHourAngle(ctx, ra, dec);
+    const double s = v.z * ctx.sinLatitude + v.x * ctx.cosLatitude;
+    altitude = std::asin(s > 1.0 ? 1.0 : (s < -1.0 ? -1.0 : s));
+    azimuth = std::atan2(-v.y, v.z * ctx.cosLatitude - v.x * ctx.sinLatitude);
 }
 
 void PixelToHorizontal(const ProjectionContext& ctx, int x, int y, double& azimuth, double& altitude) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <variant>
 
+#include "astro/precession.h"
 #include "skydata/constellation_selection.h"
 
 namespace celes {
@@ -34,6 +35,9 @@ struct ProjectionInput {
     double azimuthRight = 0.0;
     double lst = 0.0;       // local sidereal time, radians
     double latitude = 0.0;  // radians, north positive
+    // Catalogue mean place -> mean place of the instant (RenderTime::sky.toMean): records other than
+    // bodies, and the outline files, are carried by it; the identity draws them as they stand.
+    Matrix3 fromCatalogue;
     // Star limits and the selection.
     int magnitudeLimit = 7;                   // "SETTING"/"MAGNIT" (7: all stars)
     int zoomLimitThreshold = 400;             // "ZOOMINVIEW"/"UPTO"
@@ -97,6 +101,9 @@ DirectionParameters DirectionParametersFor(const ProjectionInput& in);
 struct ProjectionContext {
     ProjectionInput input;
     double sinLatitude = 0.0, cosLatitude = 1.0;
+    // A catalogue direction's unit vector to (cos dec cos h, cos dec sin h, sin dec) of date, h the
+    // hour angle: precession and the sidereal turn in one matrix, applied once per direction.
+    Matrix3 catalogueToHourAngle;
     ModeProjection mode;
 
     // Limit of ordinary stars for this render, 0.5 above the chosen whole magnitude.
@@ -116,10 +123,20 @@ bool ProjectHorizontal(const ProjectionContext& ctx, double azimuth, double alti
 bool ProjectEquatorial(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type,
                        int index, int& x, int& y, double& sinAltitude);
 
+// The same test and projection for a mean place of the catalogue's epoch, carried to the instant.
+bool ProjectCatalogue(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type, int index,
+                      int& x, int& y, double& sinAltitude);
+// A catalogue direction to horizontal coordinates (azimuth from north through east) of the instant.
+void CatalogueToHorizontal(const ProjectionContext& ctx, double ra, double dec, double& azimuth,
+                           double& altitude);
+
+// A record where the chart puts it: a body record is a place of date, every other record a mean
+// place of the catalogue's epoch.
 template <typename Record>
 bool ProjectRecord(const ProjectionContext& ctx, const Record& r, int index, int& x, int& y,
                    double& sinAltitude) {
-    return ProjectEquatorial(ctx, r.ra, r.dec, r.magnitude, int(r.type), index, x, y, sinAltitude);
+    if (r.isBody()) return ProjectEquatorial(ctx, r.ra, r.dec, r.magnitude, int(r.type), index, x, y, sinAltitude);
+    return ProjectCatalogue(ctx, r.ra, r.dec, r.magnitude, int(r.type), index, x, y, sinAltitude);
 }
 
 // The pixel back to a horizontal direction for the context's mode (the mathematical inverse, also

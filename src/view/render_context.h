@@ -12,6 +12,7 @@
 
 #include "astro/bodies.h"
 #include "astro/coords.h"
+#include "astro/precession.h"
 #include "platform/colour.h"
 #include "view/drawn_objects.h"
 #include "view/view_state.h"
@@ -39,7 +40,20 @@ struct RenderTime {
     double latitude = 0.0;     // radians, north positive
     double sinLatitude = 0.0, cosLatitude = 1.0;
     double obliquity = 0.0;  // of the view's date, radians
+    // The instant as a Julian epoch (seconds included), and what carries the fixed sky (celes.dat,
+    // its line and figure files, the Milky Way, add-ins, taps and marks: mean places of
+    // kCatalogueEpoch) to the mean places of this instant the chart is drawn in. Data of another
+    // epoch makes its own SkyOfDate from julianEpoch.
+    double julianEpoch = kCatalogueEpoch;
+    SkyOfDate sky;
 };
+
+// Where the chart puts a record at the render's instant: a body record is already a place of date;
+// every other record (catalogue, tap, mark, add-in object) is a mean place of kCatalogueEpoch.
+Equatorial PlaceOfDate(const RenderTime& time, const StarRecord& record);
+// A point of the chart (a mean place of the instant) as a record stores it: the inverse of
+// PlaceOfDate for a record that is not a body.
+Equatorial CataloguePlace(const RenderTime& time, double ra, double dec);
 
 // Sun, Moon and planets for the render's instant.
 struct RenderEphemeris {

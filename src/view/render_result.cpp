@@ -35,7 +35,18 @@ RenderTime MakeRenderTime(const ViewState& v) {
     CAstroTime ut = local;
     ToUniversalTime(ut, v.timeDifference);
     t.julianDayUT = DayNumber(ut.year, ut.month, ut.day) + 2414988.5 + (ut.hour + ut.minute / 60.0) / 24.0;
+    t.julianEpoch = JulianEpoch(ut);
+    t.sky = MakeSkyOfDate(kCatalogueEpoch, t.julianEpoch);
     return t;
+}
+
+Equatorial PlaceOfDate(const RenderTime& t, const StarRecord& r) {
+    if (r.isBody()) return {r.ra, r.dec};
+    return MeanOfDate(t.sky, {r.ra, r.dec});
+}
+
+Equatorial CataloguePlace(const RenderTime& t, double ra, double dec) {
+    return CatalogueFromMeanOfDate(t.sky, {ra, dec});
 }
 
 RenderEphemeris MakeRenderEphemeris(const ViewState& v, const RenderTime& t) {
@@ -80,6 +91,7 @@ ProjectionInput MakeProjectionInput(const ViewState& v, const RenderTime& t) {
     in.azimuthRight = v.azimuthRight;
     in.lst = t.lst;
     in.latitude = t.latitude;
+    in.fromCatalogue = t.sky.toMean;
     in.magnitudeLimit = v.magnitudeLimit;
     in.zoomLimitThreshold = v.zoomLimitThreshold;
     in.zoomMagnitudeLimit = v.zoomMagnitudeLimit;

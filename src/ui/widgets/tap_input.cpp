@@ -360,7 +360,7 @@ void TapInput::openFind() {
         if (e.kind == FindEntry::Kind::Body)
             target.body = BodyFromIndex(e.index);
         else
-            target.fixed = {records_->object(e.index).ra, records_->object(e.index).dec};
+            target.fixed = PlaceOfDate(MakeRenderTime(view_->state()), records_->object(e.index));
         openAltitudeGraph(target);
     };
     dialog->show();
@@ -374,7 +374,7 @@ void TapInput::openAltitudeGraphOfTap() {
     if (const StarRecord* record = tap_->hit() ? tap_->tappedObject() : nullptr) {
         target.name = IdentificationText(*record, s.mode, MoonAge(s.year, s.month, s.day));
         if (record->isBody()) target.body = BodyFromIndex((record->type & ~kBodyTypeFlag) >> 4);
-        target.fixed = {record->ra, record->dec};
+        target.fixed = PlaceOfDate(MakeRenderTime(s), *record);
     } else if (double ra = 0, dec = 0; tap_->popupPointOnSky(ra, dec)) {
         target.name = "タップした位置";
         target.fixed = {ra, dec};

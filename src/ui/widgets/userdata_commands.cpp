@@ -183,10 +183,14 @@ std::pair<double, double> UserDataCommands::tapPointOnSky() {
     if (hooks_.tapPoint)
         if (auto tapped = hooks_.tapPoint()) p = *tapped;
     ViewState copy = v;
-    const ProjectionContext ctx = MakeProjectionContext(MakeProjectionInput(copy, MakeRenderTime(copy)));
+    const RenderTime time = MakeRenderTime(copy);
+    const ProjectionContext ctx = MakeProjectionContext(MakeProjectionInput(copy, time));
     double ra = 0, dec = 0;
     ScreenToSky(ctx, p.x, p.y, ra, dec);
-    return {ra, dec};
+    // The chart shows places of its instant; a tap or mark is kept as a place of the catalogue's
+    // epoch like the stars around it, so it stays on them at any other date.
+    const Equatorial stored = CataloguePlace(time, ra, dec);
+    return {stored.ra, stored.dec};
 }
 
 // ---- places and today's data ----

@@ -110,7 +110,8 @@ class UserDataCommands final : public UserDataOperations {
     // The user's files over the user folder and the data folder as they are now.
     UserFiles files();
     void caption(const std::string& text);
-    // Right ascension and declination (radians) of the last tap point.
+    // Right ascension and declination (radians) of the last tap point, as a tap or mark stores it: a
+    // mean place of the catalogue's epoch.
     std::pair<double, double> tapPointOnSky();
     void showImageFile(const std::string& path);
     // "TAP"/"NODIR" forced on while a tap dialog is open; the value it had comes back when it closes.

@@ -18,8 +18,9 @@
 namespace celes {
 
 bool ProjectOutlinePoint(const RenderContext& rc, double ra, double dec, ScreenPoint& p) {
+    // Outline files hold mean places of the catalogue's epoch, carried to the instant like the stars.
     double azimuth = 0.0, altitude = 0.0;
-    ToHorizontal(rc, ra, dec, azimuth, altitude);
+    CatalogueToHorizontal(rc.projection, ra, dec, azimuth, altitude);
     if (ProjectHorizontal(rc, azimuth, altitude, false, p.x, p.y)) return true;
     // A point just off the chart still anchors its segments, which are then cut at the chart's
     // edge: otherwise every line with one end outside would vanish, and a zoomed chart would show

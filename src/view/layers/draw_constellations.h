@@ -19,7 +19,8 @@ struct ScreenPoint {
 inline constexpr int kConstellationMaxExtent = 800;
 inline constexpr int kAddInMaxExtent = 500;
 
-// Places a sky point (RA, Dec in radians) for the outline loop: false when the projection cannot
+// Places a sky point (RA, Dec in radians, a mean place of the catalogue's epoch carried to the
+// render's instant) for the outline loop: false when the projection cannot
 // place it on or near the chart (points up to two chart sizes off the edge are kept, so their
 // segments can be cut at the edge).
 bool ProjectOutlinePoint(const RenderContext& rc, double ra, double dec, ScreenPoint& p);
