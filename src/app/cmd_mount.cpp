@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,11 +30,19 @@ constexpr char kUsage[] =
     "         or tcp:HOST:PORT for a serial bridge\n"
     "  VERB   position                 print where the mount points\n"
     "         slew HH:MM:SS +DD:MM:SS  send a target and slew to it; an accepted slew is added\n"
-    "                                  to the slew log in ~/.local/share/celes, as from the panel\n"
+    "                                  to the slew log in ~/.local/share/celes, as from the panel.\n"
+    "                                  Refused near the Sun (TS/SUN_ANGLE, default 15 degrees),\n"
+    "                                  below TS/MIN_ALT or below the horizon file (TS/HORIZON)\n"
+    "         sync HH:MM:SS +DD:MM:SS  tell the mount it points there (LX200 :CM#, INDI SYNC),\n"
+    "                                  then print the position it reads back\n"
+    "         watch [SECONDS]          print the position every 2 s until SECONDS pass (0: until\n"
+    "                                  the link is lost); a lost link fails within 5 s\n"
     "         move n|s|e|w             move for one second\n"
     "         rate 2|3|4               set the slew rate (low, medium, high)\n"
     "         stop                     stop all motion\n"
     "         time-place               write the clock and the observing place to the mount\n"
+    "  Coordinates are apparent right ascension and declination of date, as the mount is sent them.\n"
+    "  --near-sun-ok  with the Sun guard switched off (TS/SUN_GUARD=0), slew near the Sun anyway\n"
     "  --verbose  log every write and reply on standard error\n";
 
 // The observing place stored by the program (east longitude and north latitude positive).
@@ -95,6 +104,7 @@ int Usage(const char* problem) {
 int cmdMount(const Args& args) {
     std::string device;
     bool verbose = false;
+    bool nearSunOk = false;
     std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--port") {
@@ -104,6 +114,8 @@ int cmdMount(const Args& args) {
             device = args[i].substr(7);
         } else if (args[i] == "--verbose" || args[i] == "-v") {
             verbose = true;
+        } else if (args[i] == "--near-sun-ok") {
+            nearSunOk = true;
         } else if (args[i] == "--help" || args[i] == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -120,9 +132,18 @@ int cmdMount(const Args& args) {
     double raHours = 0, decDegrees = 0;
     char direction = 0;
     int rate = 0;
-    if (verb == "slew") {
+    double watchSeconds = 0;
+    if (verb == "watch") {
+        wanted = words.size() == 2 ? 2 : 1;
+        if (words.size() == 2) {
+            char* end = nullptr;
+            watchSeconds = std::strtod(words[1].c_str(), &end);
+            if (words[1].empty() || *end != '\0' || !(watchSeconds >= 0) || watchSeconds > 1e7)
+                return Usage("watch takes a number of seconds");
+        }
+    } else if (verb == "slew" || verb == "sync") {
         wanted = 3;
-        if (words.size() != 3) return Usage("slew needs RA (HH:MM:SS) and Dec (+DD:MM:SS)");
+        if (words.size() != 3) return Usage((verb + " needs RA (HH:MM:SS) and Dec (+DD:MM:SS)").c_str());
         const auto ra = ParseSexagesimal(words[1], false, 24.0);
         const auto dec = ParseSexagesimal(words[2], true, 90.0);
         if (!ra || *ra >= 24.0) return Usage("right ascension must be HH:MM:SS below 24 hours");
@@ -199,6 +220,16 @@ int cmdMount(const Args& args) {
         }
     };
 
+    // Every slew passes the same check as the window's: the Sun at this instant, the lowest altitude and
+    // the horizon file.
+    const ObservingPlace storedPlace = ReadStoredPlace(settings);
+    telescope.SetTargetCheck([&settings, &clock, storedPlace](double ra, double dec) {
+        std::string problem;
+        const SlewLimits limits = SlewLimits::Read(settings, userFolderFromEnvironment(), &problem);
+        if (!problem.empty()) std::fprintf(stderr, "celes mount: %s\n", problem.c_str());
+        return CheckSlewTarget(limits, ra, dec, static_cast<double>(clock.unixSeconds()), storedPlace);
+    });
+
     const MountResult connected = run([&](MountDone done) { telescope.Connect(std::move(done)); });
     if (!connected.ok) {
         fail(connected.statusText.empty() ? std::string("接続出来ません") : connected.statusText);
@@ -214,13 +245,59 @@ int cmdMount(const Args& args) {
         ok = r.ok;
         status = r.report;
         if (!ok && status.empty()) status = r.statusText.empty() ? "位置を読めません" : r.statusText;
+        if (!ok) failure = !r.failure.empty() ? r.failure : r.statusText;
+    } else if (verb == "sync") {
+        telescope.SetTargetRA(raHours * kPi / 12.0);
+        telescope.SetTargetDec(decDegrees * kPi / 180.0);
+        const MountResult r = run([&](MountDone done) { telescope.SyncToTarget(std::move(done)); });
+        printBoxes(r);
+        ok = r.ok;
+        if (!ok) {
+            status = "同期できません";
+            failure = r.statusText.empty() ? (r.failure.empty() ? "応答なし" : r.failure) : r.statusText;
+        } else {
+            if (!r.report.empty()) std::printf("%s\n", r.report.c_str());
+            // The mount's own word on where it points now.
+            const MountResult p = run([&](MountDone done) { telescope.GetPosition(true, std::move(done)); });
+            printBoxes(p);
+            ok = p.ok;
+            status = ok ? "同期しました " + p.report : "同期しましたが位置を読めません";
+            if (!ok) failure = p.failure.empty() ? p.report : p.failure;
+        }
+    } else if (verb == "watch") {
+        // Polls like the window's watch: a silent mount or a cut line is told within five seconds.
+        using Steady = std::chrono::steady_clock;
+        const auto until =
+            Steady::now() + std::chrono::milliseconds(static_cast<long long>(watchSeconds * 1000));
+        ok = true;
+        for (;;) {
+            if (!telescope.IsOpen()) {
+                ok = false;
+                status = "望遠鏡との接続が切れました: " + telescope.PortText() + " の回線が切れました";
+                break;
+            }
+            const MountResult r = run([&](MountDone done) { telescope.PollPosition(std::move(done)); });
+            if (!r.ok) {
+                ok = false;
+                status = "望遠鏡との接続が切れました: " + (r.failure.empty() ? r.report : r.failure);
+                break;
+            }
+            std::printf("%s\n", r.report.c_str());
+            std::fflush(stdout);
+            if (watchSeconds > 0 && Steady::now() >= until) break;
+            // The next poll two seconds on; a line cut meanwhile is seen at once.
+            loop.runUntil([&] { return !telescope.IsOpen(); }, std::chrono::milliseconds(2000));
+        }
+        if (ok) status.clear();
     } else if (verb == "slew") {
         telescope.SetTargetRA(raHours * kPi / 12.0);
         telescope.SetTargetDec(decDegrees * kPi / 180.0);
-        const MountResult r = run([&](MountDone done) { telescope.SlewToTarget(std::move(done)); });
+        const MountResult r =
+            run([&](MountDone done) { telescope.SlewToTarget(std::move(done), nearSunOk); });
         printBoxes(r);
         ok = r.ok;
         status = ok ? "導入コマンドを送りました" : r.statusText.empty() ? "導入指示失敗" : r.statusText;
+        if (r.askFirst) failure = "太陽フィルターを付けているなら --near-sun-ok で導入します";
         if (ok) {
             // The same line the panel writes for an accepted slew, stamped with the place's time; the
             // command line has no object name.

@@ -172,6 +172,10 @@ inline constexpr char kDefaultSerialDevices[] = "/dev/ttyUSB0 /dev/ttyUSB1 /dev/
     X(TsTrace, "TS", "TRACE", Int, 0, "", Other, AnyValue)                                      \
     X(TsTraceTime, "TS", "TRACE_TIME", Int, 2, "", Other, DefaultOutside(0, 2))                 \
     X(TsDevices, "TS", "DEVICES", String, 0, kDefaultSerialDevices, Other, AnyValue)            \
+    X(TsSunGuard, "TS", "SUN_GUARD", Int, 1, "", Other, AnyValue)                               \
+    X(TsSunAngle, "TS", "SUN_ANGLE", Int, 15, "", Other, ClampTo(1, 90))                        \
+    X(TsMinAltitude, "TS", "MIN_ALT", Int, 0, "", Other, ClampTo(-10, 80))                      \
+    X(TsHorizonFile, "TS", "HORIZON", String, 0, "horizon.txt", Other, AnyValue)                \
     X(CmdBarMenuTool, "CMD_BAR", "MENU_TOOL", Int, 1, "", Other, AnyValue)                      \
     X(CmdBarSts, "CMD_BAR", "STS", Int, 0, "", Other, AnyValue)                                 \
     X(CmdBarType, "CMD_BAR", "TYPE", Int, 0, "", Other, DefaultOutside(0, 11))                  \

@@ -134,6 +134,7 @@ class Relay {
 
     void Stop() {
         if (thread_.joinable()) {
+            stop_ = true;
             const char byte = 1;
             [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
             thread_.join();
@@ -145,6 +146,18 @@ class Relay {
     }
 
     void DeviceReady() { deviceReady_ = true; }
+
+    // Bytes for the server that the library does not send itself (a request for one property).
+    void Inject(std::string bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            injected_ += bytes;
+        }
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+    }
+    // Grows with every read of the server's input.
+    std::uint64_t InputReads() const { return inputReads_.load(); }
 
     std::string Problem() const {
         std::lock_guard lock(mutex_);
@@ -224,7 +237,16 @@ class Relay {
                 if (errno == EINTR) continue;
                 break;
             }
-            if (fds[0].revents) break;  // stopped
+            if (fds[0].revents) {
+                char drain[64];
+                while (::read(wake_[0], drain, sizeof drain) > 0) {
+                }
+                if (stop_) break;
+                std::lock_guard lock(mutex_);
+                toServer += injected_;
+                injected_.clear();
+                continue;
+            }
             if (fds[1].revents) Accept();
             char buffer[16384];
             if (fds[3].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -235,6 +257,7 @@ class Relay {
                         break;
                     }
                     toLocal.append(buffer, static_cast<std::size_t>(n));
+                    ++inputReads_;
                 } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                     serverEnded = true;
                 }
@@ -270,8 +293,11 @@ class Relay {
     int local_ = -1;  // the relay thread's own once it runs
     int wake_[2] = {-1, -1};
     std::atomic<bool> deviceReady_{false};
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> inputReads_{0};
     mutable std::mutex mutex_;
     std::string problem_;
+    std::string injected_;  // under mutex_
     std::thread thread_;
 };
 
@@ -314,8 +340,8 @@ class Listener : public INDI::BaseClient {
         ++s_.serial;
         s_.Touch();
     }
-    void newProperty(INDI::Property property) override { Store(property); }
-    void updateProperty(INDI::Property property) override { Store(property); }
+    void newProperty(INDI::Property property) override { Store(property, true); }
+    void updateProperty(INDI::Property property) override { Store(property, false); }
     void removeProperty(INDI::Property property) override {
         std::lock_guard lock(s_.mutex);
         const auto d = s_.properties.find(property.getDeviceName());
@@ -340,7 +366,7 @@ class Listener : public INDI::BaseClient {
     }
 
   private:
-    void Store(INDI::Property property) {
+    void Store(INDI::Property property, bool definition) {
         IndiProperty copy;
         copy.state = StateOf(property.getState());
         switch (property.getType()) {
@@ -361,7 +387,9 @@ class Listener : public INDI::BaseClient {
         }
         std::lock_guard lock(s_.mutex);
         copy.serial = ++s_.serial;
-        s_.properties[property.getDeviceName()][property.getName()] = std::move(copy);
+        IndiProperty& kept = s_.properties[property.getDeviceName()][property.getName()];
+        copy.definedSerial = definition ? copy.serial : kept.definedSerial;
+        kept = std::move(copy);
         s_.Touch();
     }
 
@@ -454,6 +482,32 @@ std::string IndiClient::InputProblem() const {
     return "INDIサーバー " + impl_->where + " の送るデータが限度を超えたので切断しました: " + problem;
 }
 
+void IndiClient::RequestProperty(const std::string& device, const std::string& name) {
+    if (!ServerUp() || !impl_->relay) return;
+    const auto quoted = [](const std::string& text) {
+        std::string out;
+        for (const char c : text) {
+            if (c == '&')
+                out += "&amp;";
+            else if (c == '<')
+                out += "&lt;";
+            else if (c == '\'')
+                out += "&apos;";
+            else if (c == '"')
+                out += "&quot;";
+            else
+                out += c;
+        }
+        return out;
+    };
+    impl_->relay->Inject("<getProperties version='1.7' device='" + quoted(device) + "' name='" +
+                         quoted(name) + "'/>\n");
+}
+
+std::uint64_t IndiClient::InputReads() const {
+    return impl_->relay ? impl_->relay->InputReads() : 0;
+}
+
 void IndiClient::SendNumbers(const std::string& device, const std::string& name,
                              const std::vector<std::pair<std::string, double>>& values) {
     if (!ServerUp()) return;
@@ -504,6 +558,10 @@ bool IndiClient::ConnectServer(const std::string&, int, int, std::string& error)
 
 void IndiClient::DisconnectServer() {}
 void IndiClient::DeviceReady() {}
+void IndiClient::RequestProperty(const std::string&, const std::string&) {}
+std::uint64_t IndiClient::InputReads() const {
+    return 0;
+}
 std::string IndiClient::InputProblem() const {
     return {};
 }

@@ -21,6 +21,9 @@ enum class IndiState { Idle, Ok, Busy, Alert };
 struct IndiProperty {
     IndiState state = IndiState::Idle;
     std::uint64_t serial = 0;  // grows with every definition or update of any property
+    // The serial of the property's last definition: a driver that restarted defines its properties
+    // anew, and a definition is never a device's answer to a command.
+    std::uint64_t definedSerial = 0;
     std::vector<std::pair<std::string, double>> numbers;
     std::vector<std::pair<std::string, bool>> switches;  // in the order the driver defined them
     std::vector<std::pair<std::string, std::string>> texts;
@@ -70,6 +73,12 @@ class IndiClient {
     using Lookup = std::function<const IndiProperty*(const std::string& device, const std::string& name)>;
     bool WaitUntil(const std::function<bool(const Lookup&)>& test, std::uint32_t limitMs,
                    const std::function<bool()>& giveUp = {}) const;
+
+    // Asks the server for one property of a device anew ("getProperties"): its driver answers with the
+    // property's definition, so something arrives only while the server and the driver are alive.
+    void RequestProperty(const std::string& device, const std::string& name);
+    // Grows whenever input from the server arrives.
+    std::uint64_t InputReads() const;
 
     void SendNumbers(const std::string& device, const std::string& name,
                      const std::vector<std::pair<std::string, double>>& values);

@@ -16,6 +16,7 @@ MountResult ToMountResult(const IndiResult& r) {
     m.report = r.report;
     m.raDegrees = r.raDegrees;
     m.decDegrees = r.decDegrees;
+    m.failure = r.failure;
     if (!r.box.empty()) {
         // The serial link shows this one as a plain box too.
         const bool plain = r.box == lx200::kLongitudeFailed;
@@ -126,6 +127,23 @@ void IndiLink::SlewTo(double raRadians, double decRadians, MountDone done) {
     std::snprintf(text, sizeof text, "EQUATORIAL_EOD_COORD RA=%.6f DEC=%.6f", hours, degrees);
     Start(
         text, [this, hours, degrees](IndiMount::Done d) { mount_.Slew(hours, degrees, std::move(d)); },
+        std::move(done), true, true);
+}
+
+void IndiLink::PollPosition(MountDone done) {
+    Start(
+        "EQUATORIAL_EOD_COORD?", [this](IndiMount::Done d) { mount_.PollPosition(std::move(d)); },
+        std::move(done), true, false);
+}
+
+void IndiLink::SyncTo(double raRadians, double decRadians, MountDone done) {
+    const double hours = raRadians * 12.0 / kPi;
+    const double degrees = decRadians * 180.0 / kPi;
+    char text[96];
+    std::snprintf(text, sizeof text, "ON_COORD_SET SYNC EQUATORIAL_EOD_COORD RA=%.6f DEC=%.6f", hours,
+                  degrees);
+    Start(
+        text, [this, hours, degrees](IndiMount::Done d) { mount_.Sync(hours, degrees, std::move(d)); },
         std::move(done), true, true);
 }
 

@@ -29,7 +29,9 @@ class IndiLink : public MountLink {
     const std::string& StatusText() const override { return statusText_; }
 
     void GetPosition(bool showTimeoutBox, MountDone done) override;
+    void PollPosition(MountDone done) override;
     void SlewTo(double raRadians, double decRadians, MountDone done) override;
+    void SyncTo(double raRadians, double decRadians, MountDone done) override;
     void SetSlewRate(int rate, MountDone done) override;
     void MovePulse(char direction, MountDone done) override;
     void StopMotion(MountDone done) override;

@@ -268,7 +268,15 @@ void IndiMount::Close(Done done) {
 }
 
 void IndiMount::GetPosition(bool showTimeoutBox, Done done) {
-    Enqueue([this, showTimeoutBox] { return DoPosition(showTimeoutBox); }, std::move(done));
+    Enqueue([this, showTimeoutBox] { return DoPosition(showTimeoutBox, kPositionMs); }, std::move(done));
+}
+
+void IndiMount::PollPosition(Done done) {
+    Enqueue([this] { return DoPosition(false, kWatchMs); }, std::move(done));
+}
+
+void IndiMount::Sync(double raHours, double decDegrees, Done done) {
+    Enqueue([this, raHours, decDegrees] { return DoSync(raHours, decDegrees); }, std::move(done));
 }
 
 void IndiMount::Slew(double raHours, double decDegrees, Done done) {
@@ -415,7 +423,7 @@ IndiResult IndiMount::DoOpen(const IndiAddress& address) {
     return result;
 }
 
-IndiResult IndiMount::DoPosition(bool showTimeoutBox) {
+IndiResult IndiMount::DoPosition(bool showTimeoutBox, std::uint32_t limitMs) {
     const auto giveUp = [this] { return Aborted(); };
     IndiResult result;
     const auto fail = [&result](TelescopeState state, std::string_view report) {
@@ -425,17 +433,32 @@ IndiResult IndiMount::DoPosition(bool showTimeoutBox) {
     };
     if (!IsOpen()) {
         result = NotOpen();
+        result.failure = "INDIサーバーとの接続が切れました";
         return fail(TelescopeState::TimedOut, lx200::kGetRA.failureReport);
     }
     const std::string device = Device();
-    if (!client_.WaitUntil(
-            [&](const IndiClient::Lookup& lookup) { return lookup(device, kCoord) != nullptr; }, kPositionMs,
-            giveUp)) {
+    // What the snapshot holds may be all the server ever sent: the definitions before it went silent
+    // or was cut. The position counts only once the server has answered a fresh request for it, which
+    // its driver answers with the property again: the server and the driver are alive, and every update
+    // they sent before that answer is in the snapshot.
+    const std::uint64_t before = client_.InputReads();
+    client_.RequestProperty(device, kCoord);
+    const bool answered = client_.WaitUntil(
+        [&](const IndiClient::Lookup& lookup) {
+            return lookup(device, kCoord) != nullptr && client_.InputReads() > before;
+        },
+        limitMs, giveUp);
+    if (!answered) {
         if (Aborted()) return AbortedResult();
+        const std::string cut = client_.InputProblem();
         if (!client_.ServerUp()) {
             result = NotOpen();
-        } else if (showTimeoutBox) {
-            result.box = lx200::NoReplyBox(lx200::kGetRA.limitSeconds);
+            result.failure = cut.empty() ? "INDIサーバーとの接続が切れました" : cut;
+            if (!cut.empty()) result.status = cut;
+        } else {
+            if (showTimeoutBox) result.box = lx200::NoReplyBox(lx200::kGetRA.limitSeconds);
+            result.status = "INDIサーバーが位置に応答しません";
+            result.failure = "EQUATORIAL_EOD_COORD に応答なし";
         }
         return fail(TelescopeState::TimedOut, lx200::kGetRA.failureReport);
     }
@@ -467,8 +490,9 @@ bool IndiMount::SendAndAwait(const std::string& property, const lx200::AckComman
     const bool answered = client_.WaitUntil(
         [&](const IndiClient::Lookup& lookup) {
             const IndiProperty* p = lookup(device, property);
-            if (!p) {
-                // The driver deleted the property (or its device): nothing will answer.
+            if (!p || p->definedSerial > sent) {
+                // The driver deleted the property (or its device), or defined it anew after a restart:
+                // what was sent went with the old driver, and nothing will answer it.
                 gone = true;
                 return true;
             }
@@ -491,12 +515,14 @@ bool IndiMount::SendAndAwait(const std::string& property, const lx200::AckComman
         result.state = TelescopeState::BadReply;
         result.box = property + " がありません";
         result.status = std::string(texts.refusedText);
+        result.failure = property + " が消えました (装置の再起動)";
         return false;
     }
     if (!answered) {
         result.state = TelescopeState::TimedOut;
         result.box = lx200::NoReplyBox(texts.limitSeconds);
         result.status = std::string(texts.noReplyText);
+        result.failure = property + " に応答なし";
         return false;
     }
     const std::string message = MessageText(client_.LastMessage(device));
@@ -522,11 +548,7 @@ IndiResult IndiMount::DoSlew(double raHours, double decDegrees) {
 
     // Setting the coordinates slews only when the driver is told to; drivers without the
     // choice always slew.
-    if (const auto coordSet = client_.Property(device, kCoordSet)) {
-        std::vector<std::pair<std::string, bool>> choice;
-        for (const auto& [name, on] : coordSet->switches) choice.emplace_back(name, name == "SLEW");
-        client_.SendSwitches(device, kCoordSet, choice);
-    }
+    ChooseCoordSet(device, "SLEW");
     const std::uint64_t sent = client_.Serial();
     client_.SendNumbers(device, kCoord, {{"RA", raHours}, {"DEC", decDegrees}});
     // A periodic report of the old position is not the answer: the driver answers a slew by
@@ -535,7 +557,7 @@ IndiResult IndiMount::DoSlew(double raHours, double decDegrees) {
     const bool answered = client_.WaitUntil(
         [&](const IndiClient::Lookup& lookup) {
             const IndiProperty* p = lookup(device, kCoord);
-            if (!p || p->serial <= sent) return false;
+            if (!p || p->serial <= sent || p->definedSerial > sent) return false;
             if (p->state == IndiState::Alert) return refused = true;
             if (p->state == IndiState::Busy) return true;
             const double* ra = p->Number("RA");
@@ -560,6 +582,80 @@ IndiResult IndiMount::DoSlew(double raHours, double decDegrees) {
     result.state = TelescopeState::BadReply;
     result.box = std::string(lx200::kSlewToTarget.errorBox) + " " + message;
     result.status = "異常応答 MS:" + message;
+    return result;
+}
+
+std::string IndiMount::ChooseCoordSet(const std::string& device, const std::string& choice) {
+    std::string before;
+    const auto coordSet = client_.Property(device, kCoordSet);
+    if (!coordSet) return before;
+    std::vector<std::pair<std::string, bool>> values;
+    for (const auto& [name, on] : coordSet->switches) {
+        if (on) before = name;
+        values.emplace_back(name, name == choice);
+    }
+    client_.SendSwitches(device, kCoordSet, values);
+    return before;
+}
+
+IndiResult IndiMount::DoSync(double raHours, double decDegrees) {
+    const auto giveUp = [this] { return Aborted(); };
+    if (!IsOpen()) return NotOpen();
+    IndiResult result;
+    const std::string device = Device();
+    const auto coordSet = client_.Property(device, kCoordSet);
+    bool canSync = false;
+    if (coordSet)
+        for (const auto& [name, on] : coordSet->switches) canSync = canSync || name == "SYNC";
+    if (!canSync) {
+        // Without the choice, setting the coordinates would slew the mount: nothing is sent.
+        result.state = TelescopeState::BadReply;
+        result.status = "同期できません: " + device + " に ON_COORD_SET SYNC がありません";
+        return result;
+    }
+    if (!std::isfinite(raHours) || !std::isfinite(decDegrees) || std::abs(decDegrees) > 90.0) {
+        result.state = TelescopeState::BadReply;
+        result.status = std::string(lx200::kSetTargetRA.refusedText);
+        return result;
+    }
+    raHours = std::fmod(raHours, 24.0);
+    if (raHours < 0) raHours += 24.0;
+    const std::string before = ChooseCoordSet(device, "SYNC");
+    const std::uint64_t sent = client_.Serial();
+    client_.SendNumbers(device, kCoord, {{"RA", raHours}, {"DEC", decDegrees}});
+    // The driver answers a sync with the coordinates it now reports: the target, in Ok; Alert is a
+    // refusal.
+    bool refused = false;
+    const bool answered = client_.WaitUntil(
+        [&](const IndiClient::Lookup& lookup) {
+            const IndiProperty* p = lookup(device, kCoord);
+            if (!p || p->serial <= sent || p->definedSerial > sent) return false;
+            if (p->state == IndiState::Alert) return refused = true;
+            const double* ra = p->Number("RA");
+            const double* dec = p->Number("DEC");
+            return ra && dec && std::abs(std::remainder(*ra - raHours, 24.0)) < 1e-3 &&
+                   std::abs(*dec - decDegrees) < 1e-2;
+        },
+        kCommandMs, giveUp);
+    // Another program's coordinates must not become syncs: the earlier choice goes back.
+    if (client_.ServerUp()) ChooseCoordSet(device, before.empty() ? "TRACK" : before);
+    if (answered && !refused) {
+        result.state = TelescopeState::Ready;
+        result.report = "EQUATORIAL_EOD_COORD SYNC";
+        return result;
+    }
+    if (Aborted()) return AbortedResult();
+    if (!client_.ServerUp()) return NotOpen();
+    if (!answered) {
+        result.state = TelescopeState::TimedOut;
+        result.box = lx200::NoReplyBox(lx200::kSync.limitSeconds);
+        result.status = std::string(lx200::kSyncNoReply);
+        result.failure = "EQUATORIAL_EOD_COORD に応答なし";
+        return result;
+    }
+    const std::string message = MessageText(client_.LastMessage(device));
+    result.state = TelescopeState::BadReply;
+    result.status = std::string(lx200::kSyncBadReply) + message;
     return result;
 }
 

@@ -43,9 +43,10 @@ std::optional<IndiAddress> ParseIndiAddress(std::string_view text);
 
 struct IndiResult {
     TelescopeState state = TelescopeState::Ready;
-    std::string status;  // the panel's status text on failure (empty on success)
-    std::string box;     // an error box to show, empty when none
-    std::string report;  // the position report ("赤経：… 赤緯：…") or the failure report
+    std::string failure;  // when the server or the device did not answer: what and how
+    std::string status;   // the panel's status text on failure (empty on success)
+    std::string box;      // an error box to show, empty when none
+    std::string report;   // the position report ("赤経：… 赤緯：…") or the failure report
     double raDegrees = 0.0;
     double decDegrees = 0.0;
     bool ok() const { return state == TelescopeState::Ready; }
@@ -74,6 +75,7 @@ class IndiMount {
     static constexpr std::uint32_t kCommandMs = 4000;      // a command's answer
     static constexpr std::uint32_t kPositionMs = 5000;     // the position
     static constexpr std::uint32_t kPulseMs = 1000;        // one press of a move button
+    static constexpr std::uint32_t kWatchMs = 2400;        // the position, when watching the link
 
     using Done = std::function<void(const IndiResult&)>;
 
@@ -94,6 +96,10 @@ class IndiMount {
     void Abort();
 
     void GetPosition(bool showTimeoutBox, Done done);
+    // The position within the watch's shorter limit.
+    void PollPosition(Done done);
+    // Tells the mount it points at the place given (ON_COORD_SET = SYNC); nothing moves.
+    void Sync(double raHours, double decDegrees, Done done);
     void Slew(double raHours, double decDegrees, Done done);
     void SetSlewRate(int rate, Done done);      // 2 low, 3 medium, 4 high
     void MovePulse(char direction, Done done);  // 'n', 's', 'e' or 'w', one second
@@ -126,7 +132,10 @@ class IndiMount {
     void Deliver(IndiResult result, Done done);
 
     IndiResult DoOpen(const IndiAddress& address);
-    IndiResult DoPosition(bool showTimeoutBox);
+    IndiResult DoPosition(bool showTimeoutBox, std::uint32_t limitMs);
+    IndiResult DoSync(double raHours, double decDegrees);
+    // Sets ON_COORD_SET to `choice` (when the driver has it); the choice that was on before.
+    std::string ChooseCoordSet(const std::string& device, const std::string& choice);
     IndiResult DoSlew(double raHours, double decDegrees);
     IndiResult DoRate(int rate);
     IndiResult DoPulse(char direction);

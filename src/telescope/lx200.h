@@ -1,6 +1,7 @@
 #pragma once
 // The LX200 commands the telescope link uses, as a table of small values, with the target
 // formatting and the reply parsers. Pure functions: no device, no clock.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ struct QueryCommand {
 
 inline constexpr QueryCommand kGetRA{":GR#", 5, "   GetRAを失敗した　接続不良 "};
 inline constexpr QueryCommand kGetDec{":GD#", 5, "   GetDEを失敗した  接続不良"};
+// Sync: the mount takes the target just sent as where it points and answers with text ending in '#'
+// (an AutoStar names the object of its own catalogue nearest to it, an LX200 "Coordinates matched").
+inline constexpr QueryCommand kSync{":CM#", 4, "   同期を失敗した  接続不良"};
+// The position queries that watch the link: each may take this long, so that a link that stopped
+// answering is known within five seconds of its last answer's poll.
+inline constexpr std::uint32_t kWatchQueryMs = 2400;
 
 // Commands that get no answer.
 inline constexpr std::string_view kStopAll = ":Q#";
@@ -76,6 +83,10 @@ struct WestLongitude {
     int minutes;
 };
 std::optional<WestLongitude> WestwardLongitude(int eastDegrees, int eastMinutes);
+
+// Status texts of a sync: nothing came back, or something that does not end in '#'.
+inline constexpr std::string_view kSyncNoReply = "受信なし CM";
+inline constexpr std::string_view kSyncBadReply = "異常応答 CM:";
 
 // Status text for a refused ":MS#" ("地平線下 MS:1Object Below Horizon#").
 std::string SlewRefusalText(std::string_view reply);

@@ -78,6 +78,7 @@ bool Lx200Link::Begin(MountDone& done, bool mustBeOpen) {
 }
 
 void Lx200Link::Finish(bool ok) {
+    queryLimitMs_ = 0;
     result_.ok = ok;
     result_.state = state_;
     if (!ok) result_.statusText = statusText_;
@@ -201,9 +202,14 @@ void Lx200Link::AwaitReply(const lx200::QueryCommand& command, bool showTimeoutB
     w.kind = WaitKind::Query;
     w.query = &command;
     w.showTimeoutBox = showTimeoutBox;
-    w.limitMs = static_cast<std::uint32_t>(command.limitSeconds) * 1000;
+    w.limitMs = queryLimitMs_ ? queryLimitMs_ : static_cast<std::uint32_t>(command.limitSeconds) * 1000;
     w.then = std::move(then);
     StartWait(std::move(w));
+}
+
+void Lx200Link::NoteFailure(std::string_view command, bool open) {
+    result_.failure =
+        open ? "\"" + std::string(command) + "\" に応答なし" : deviceName_ + " の回線が切れました";
 }
 
 void Lx200Link::AwaitDateTrailer(std::function<void(bool)> then) {
@@ -259,11 +265,13 @@ void Lx200Link::Check() {
             }
             if (!open) {
                 Box(std::string(lx200::kBoxNotOpen));
+                NoteFailure(command.name, false);
                 state_ = TelescopeState::TimedOut;
                 return EndWait(false);
             }
             if (Elapsed(wait_.start, wait_.limitMs)) {
                 Box(lx200::NoReplyBox(command.limitSeconds));
+                NoteFailure(":" + std::string(command.name) + "#", true);
                 state_ = TelescopeState::TimedOut;
                 return EndWait(false);
             }
@@ -274,13 +282,20 @@ void Lx200Link::Check() {
                 state_ = TelescopeState::Ready;
                 return EndWait(true);
             }
+            // A sync refused in the acknowledgement's manner: a lone '0'.
+            if (wait_.query == &lx200::kSync && reply == "0") {
+                state_ = TelescopeState::BadReply;
+                return EndWait(false);
+            }
             if (!open) {
                 Box(std::string(lx200::kBoxNotOpen));
+                NoteFailure(wait_.query->bytes, false);
                 state_ = TelescopeState::TimedOut;
                 return EndWait(false);
             }
             if (Elapsed(wait_.start, wait_.limitMs)) {
                 if (wait_.showTimeoutBox) Box(lx200::NoReplyBox(wait_.query->limitSeconds));
+                NoteFailure(wait_.query->bytes, true);
                 state_ = TelescopeState::TimedOut;
                 return EndWait(false);
             }
@@ -316,6 +331,14 @@ void Lx200Link::Exchange(const lx200::AckCommand& command, std::string_view byte
         }
         then(ok);
     });
+}
+
+void Lx200Link::PollPosition(MountDone done) {
+    if (done_) return Refuse(std::move(done));
+    GetPosition(false, std::move(done));
+    queryLimitMs_ = lx200::kWatchQueryMs;
+    // The first query's wait is already under way: it takes the shorter limit too.
+    if (wait_.kind == WaitKind::Query) wait_.limitMs = queryLimitMs_;
 }
 
 void Lx200Link::GetPosition(bool showTimeoutBox, MountDone done) {
@@ -369,24 +392,54 @@ void Lx200Link::QueryDec() {
     });
 }
 
-void Lx200Link::SlewTo(double raRadians, double decRadians, MountDone done) {
-    if (!Begin(done, true)) return;
+void Lx200Link::SendTarget(double raRadians, double decRadians, std::function<void()> then) {
     const std::string raText = lx200::FormatRA(raRadians);
     const std::string decText = lx200::FormatDec(decRadians);
-    Exchange(lx200::kSetTargetRA, lx200::SetTargetRACommand(raText), [this, decText](bool ok) {
-        if (!ok) return Finish(false);
-        Exchange(lx200::kSetTargetDec, lx200::SetTargetDecCommand(decText), [this](bool ok) {
-            if (!ok) return Finish(false);
-            Send(lx200::kSlewCommand);
-            AwaitAck(lx200::kSlewToTarget, [this](bool ok) {
-                if (!ok) {
-                    statusText_ = lx200::SlewRefusalText(Reply());
-                    return Finish(false);
+    Exchange(lx200::kSetTargetRA, lx200::SetTargetRACommand(raText),
+             [this, decText, then = std::move(then)](bool ok) {
+                 if (!ok) return Finish(false);
+                 Exchange(lx200::kSetTargetDec, lx200::SetTargetDecCommand(decText), [this, then](bool ok) {
+                     if (!ok) return Finish(false);
+                     then();
+                 });
+             });
+}
+
+void Lx200Link::SlewTo(double raRadians, double decRadians, MountDone done) {
+    if (!Begin(done, true)) return;
+    SendTarget(raRadians, decRadians, [this] {
+        Send(lx200::kSlewCommand);
+        AwaitAck(lx200::kSlewToTarget, [this](bool ok) {
+            if (!ok) {
+                statusText_ = lx200::SlewRefusalText(Reply());
+                return Finish(false);
+            }
+            state_ = TelescopeState::Ready;
+            ClearReply();
+            Finish(true);
+        });
+    });
+}
+
+void Lx200Link::SyncTo(double raRadians, double decRadians, MountDone done) {
+    if (!Begin(done, true)) return;
+    SendTarget(raRadians, decRadians, [this] {
+        Send(lx200::kSync.bytes);
+        AwaitReply(lx200::kSync, true, [this](bool ok) {
+            std::string reply = Reply();
+            if (!ok) {
+                statusText_ = reply.empty() ? std::string(lx200::kSyncNoReply)
+                                            : std::string(lx200::kSyncBadReply) + BoxReply(reply);
+                if (!reply.empty() && state_ != TelescopeState::BadReply) {
+                    state_ = TelescopeState::BadReply;
                 }
-                state_ = TelescopeState::Ready;
-                ClearReply();
-                Finish(true);
-            });
+                return Finish(false);
+            }
+            reply.pop_back();  // the final '#'
+            result_.report = BoxReply(reply);
+            state_ = TelescopeState::Ready;
+            ClearReply();
+            Finish(true);
         });
     });
 }

@@ -42,7 +42,9 @@ class Lx200Link : public MountLink, public SerialReceiver {
     bool Busy() const override { return done_ != nullptr; }
 
     void GetPosition(bool showTimeoutBox, MountDone done) override;
+    void PollPosition(MountDone done) override;
     void SlewTo(double raRadians, double decRadians, MountDone done) override;
+    void SyncTo(double raRadians, double decRadians, MountDone done) override;
     void SetSlewRate(int rate, MountDone done) override;
     void MovePulse(char direction, MountDone done) override;
     void StopMotion(MountDone done) override;
@@ -96,6 +98,10 @@ class Lx200Link : public MountLink, public SerialReceiver {
     void Exchange(const lx200::AckCommand& command, std::string_view bytes, std::function<void(bool)> then);
     void PostDone(MountDone done, MountResult result);
     void QueryDec();
+    // Sends the target's right ascension and declination, then `then` (the link's failure ends there).
+    void SendTarget(double raRadians, double decRadians, std::function<void()> then);
+    // What failed, for a link that stopped answering: the command and how.
+    void NoteFailure(std::string_view command, bool open);
     void SendLatitudeAndDate(const platform::WallTime& now, const ObservingPlace& place);
 
     platform::EventLoop& loop_;
@@ -116,7 +122,8 @@ class Lx200Link : public MountLink, public SerialReceiver {
     MountDone done_;  // the operation in flight
     MountResult result_;
     bool showTimeoutBox_ = false;
-    char moveDirection_ = 0;  // while a move pulse runs
+    std::uint32_t queryLimitMs_ = 0;  // a watch's poll: shorter than the command's own limit
+    char moveDirection_ = 0;          // while a move pulse runs
     std::vector<MountDone> stopDones_;
     std::uint32_t stopSerial_ = 0;
     std::function<void(char, std::string_view)> exchangeLog_;

@@ -51,6 +51,12 @@ struct MountResult {
     std::vector<MountBox> boxes;
     // Nothing was sent: another exchange was in flight, or the link was not open.
     bool refused = false;
+    // A slew the guard stopped before anything was sent (statusText says why, naming the angle), and
+    // whether the user may still confirm it (near the Sun with the guard switched off).
+    bool guarded = false;
+    bool askFirst = false;
+    // When the mount did not answer: which command and how ("\":GR#\" に応答なし", "回線が切れました").
+    std::string failure;
 };
 
 using MountDone = std::function<void(const MountResult&)>;
@@ -83,8 +89,14 @@ class MountLink {
     //
     // Where the mount points; showTimeoutBox allows the "5秒間 応答なし" box.
     virtual void GetPosition(bool showTimeoutBox, MountDone done) = 0;
+    // The position query of the link's watch: no boxes, and time limits short enough that a link that
+    // stopped answering is told within five seconds. A failure's statusText says what failed.
+    virtual void PollPosition(MountDone done) { GetPosition(false, std::move(done)); }
     // Sends the target (right ascension 0-2π, declination ±π/2, equinox of date) and starts the slew.
     virtual void SlewTo(double raRadians, double decRadians, MountDone done) = 0;
+    // Tells the mount that it points at (right ascension, declination of date): LX200 sends the target as
+    // a slew does and then ":CM#"; INDI sets EQUATORIAL_EOD_COORD with ON_COORD_SET = SYNC. Nothing moves.
+    virtual void SyncTo(double raRadians, double decRadians, MountDone done) = 0;
     virtual void SetSlewRate(int rate, MountDone done) = 0;      // 2 low, 3 medium, 4 high
     virtual void MovePulse(char direction, MountDone done) = 0;  // moves for one second
     virtual void StopMotion(MountDone done) = 0;

@@ -104,7 +104,8 @@ std::string ParseMountSimOptions(std::vector<std::string>& args, MountSimOptions
                 if (text.empty() || *end != '\0' || n > 10'000'000) return "--flood needs a byte count";
                 options.flood[key] = n;
             }
-        } else if (a == "--delay" || a == "--date-trailer" || a == "--hang-up" || a == "--slew-seconds") {
+        } else if (a == "--delay" || a == "--date-trailer" || a == "--hang-up" || a == "--slew-seconds" ||
+                   a == "--silent-after") {
             if (!value(v)) return a + " needs a number";
             char* end = nullptr;
             const double n = std::strtod(v.c_str(), &end);
@@ -112,6 +113,10 @@ std::string ParseMountSimOptions(std::vector<std::string>& args, MountSimOptions
             if (a == "--delay") options.replyDelayMs = static_cast<std::uint32_t>(n);
             if (a == "--date-trailer") options.dateTrailerDelayMs = static_cast<std::uint32_t>(n);
             if (a == "--hang-up") options.hangUpAt = static_cast<int>(n);
+            if (a == "--silent-after") {
+                if (n < 1 || n != std::floor(n)) return a + " needs a command count of 1 or more";
+                options.silentAfter = static_cast<int>(n);
+            }
             if (a == "--slew-seconds") options.slewSeconds = n;
         } else if (a == "--high-precision") {
             options.highPrecision = true;
@@ -201,6 +206,8 @@ std::vector<MountOutput> MountModel::Feed(std::string_view bytes) {
             out.push_back({"", 0, true});
             return out;
         }
+        // A mount that went quiet: the command is taken in, nothing answers it any more.
+        if (options_.silentAfter > 0 && static_cast<int>(commands_.size()) >= options_.silentAfter) continue;
         bool hangUp = false;
         std::uint32_t trailerDelay = 0;
         std::string trailer;
@@ -277,6 +284,16 @@ std::string MountModel::Answer(const std::string& key, const std::string& args, 
         slewing_ = true;
         slewTo_ = to;
         return "0";
+    }
+    if (key == "CM") {
+        // A sync: the mount takes the target as where it points, stops what it was doing, and names
+        // what it matched. Without a target it keeps its own idea.
+        Settle(now);
+        raRate_ = decRate_ = 0;
+        if (haveTargetRA_ && haveTargetDec_)
+            base_ = {Wrap360(target_.ra), std::clamp(target_.dec, -90.0, 90.0)};
+        ++syncs_;
+        return "Coordinates     matched.        #";
     }
     if (key == "Sw") {
         const int rate = args.size() == 1 ? args[0] - '0' : -1;
@@ -401,6 +418,11 @@ bool MountModel::Slewing() const {
 int MountModel::SlewRate() const {
     std::lock_guard guard(mutex_);
     return slewRate_;
+}
+
+int MountModel::Syncs() const {
+    std::lock_guard guard(mutex_);
+    return syncs_;
 }
 
 std::string MountModel::LastTimeAndPlace() const {

@@ -29,6 +29,7 @@ struct MountSimOptions {
     std::uint32_t replyDelayMs = 0;              // every answer comes this much later
     std::uint32_t dateTrailerDelayMs = 0;        // the second part of the ":SC" answer comes later
     int hangUpAt = 0;                            // the link drops when this command arrives (1-based)
+    int silentAfter = 0;                         // from this command on (1-based) nothing is answered
     bool highPrecision = false;                  // start in high precision
     char decSeparator = '*';                     // '*' or the 0xDF degree sign
     double slewSeconds = 3.0;
@@ -53,6 +54,7 @@ inline constexpr std::string_view kMountSimOptionsHelp =
     "  --delay MS            answer every command MS milliseconds late\n"
     "  --date-trailer MS     send the second part of the :SC answer MS milliseconds late\n"
     "  --hang-up N           drop the link when the N-th command arrives\n"
+    "  --silent-after N      answer nothing from the N-th command on (a mount that went quiet)\n"
     "  --high-precision      start in high precision\n"
     "  --degree-sign         separate declination degrees with 0xDF instead of '*'\n"
     "  --slew-seconds S      how long a slew takes (default 3)\n";
@@ -76,6 +78,7 @@ class MountModel {
     bool HighPrecision() const;
     bool Slewing() const;
     int SlewRate() const;
+    int Syncs() const;                          // ":CM#" taken
     std::string LastTimeAndPlace() const;       // "hh:mm:ss mm/dd/yy lon lat" as received
     std::vector<std::string> Commands() const;  // every complete command received, ":…#"
 
@@ -97,6 +100,7 @@ class MountModel {
     std::vector<std::string> commands_;
     bool highPrecision_;
     int slewRate_ = 4;
+    int syncs_ = 0;
     // Motion: a slew from (startRA, startDec) to the target, or a drift at the given rates.
     Position base_;
     std::uint32_t baseTick_;

@@ -23,6 +23,7 @@ class SlewLog {
     const std::vector<std::string>& Lines() const { return lines_; }
     std::string Path() const { return folder_ + kSlewLogFileName; }
     void SetFolder(std::string folder) { folder_ = std::move(folder); }
+    const std::string& Folder() const { return folder_; }
 
   private:
     std::string folder_;

@@ -122,6 +122,15 @@ void CTelescope::Fail(MountDone done, bool refused) {
     });
 }
 
+MountDone CTelescope::Observed(MountDone done) {
+    if (!observer_) return done;
+    std::weak_ptr<CTelescope*> weak = self_;
+    return [weak, done = std::move(done)](const MountResult& r) {
+        if (auto self = weak.lock(); self && (*self)->observer_) (*self)->observer_(r);
+        if (done) done(r);
+    };
+}
+
 void CTelescope::Connect(MountDone done) {
     const std::string port = PortText();
     if (link_ && link_->Busy()) return Fail(std::move(done), true);
@@ -149,24 +158,49 @@ void CTelescope::SetTargetDec(double radians) {
     targetDecText_ = lx200::FormatDec(radians);
 }
 
-void CTelescope::SlewToTarget(MountDone done) {
+void CTelescope::SlewToTarget(MountDone done, bool confirmed) {
+    if (targetCheck_) {
+        const SlewCheck check = targetCheck_(targetRA_, targetDec_);
+        if (check.verdict != SlewVerdict::Go && !(check.verdict == SlewVerdict::AskNearSun && confirmed)) {
+            MountResult r;
+            r.state = State();
+            r.guarded = true;
+            r.askFirst = check.verdict == SlewVerdict::AskNearSun;
+            r.statusText = check.text;
+            std::weak_ptr<CTelescope*> weak = self_;
+            loop_.post([weak, done = std::move(done), r = std::move(r)] {
+                if (weak.lock() && done) done(r);
+            });
+            return;
+        }
+    }
     if (!link_) return Fail(std::move(done), true);
-    link_->SlewTo(targetRA_, targetDec_, std::move(done));
+    link_->SlewTo(targetRA_, targetDec_, Observed(std::move(done)));
+}
+
+void CTelescope::SyncToTarget(MountDone done) {
+    if (!link_) return Fail(std::move(done), true);
+    link_->SyncTo(targetRA_, targetDec_, Observed(std::move(done)));
+}
+
+void CTelescope::PollPosition(MountDone done) {
+    if (!link_) return Fail(std::move(done), true);
+    link_->PollPosition(Observed(std::move(done)));
 }
 
 void CTelescope::SetSlewRate(int rate, MountDone done) {
     if (!link_) return Fail(std::move(done), true);
-    link_->SetSlewRate(rate, std::move(done));
+    link_->SetSlewRate(rate, Observed(std::move(done)));
 }
 
 void CTelescope::MovePulse(char direction, MountDone done) {
     if (!link_) return Fail(std::move(done), true);
-    link_->MovePulse(direction, std::move(done));
+    link_->MovePulse(direction, Observed(std::move(done)));
 }
 
 void CTelescope::StopMotion(MountDone done) {
     if (!link_) return Fail(std::move(done), true);
-    link_->StopMotion(std::move(done));
+    link_->StopMotion(Observed(std::move(done)));
 }
 
 void CTelescope::GetPosition(bool showTimeoutBox, MountDone done) {
@@ -179,13 +213,13 @@ void CTelescope::GetPosition(bool showTimeoutBox, MountDone done) {
         });
         return;
     }
-    link_->GetPosition(showTimeoutBox, std::move(done));
+    link_->GetPosition(showTimeoutBox, Observed(std::move(done)));
 }
 
 void CTelescope::SendTimeAndPlace(const platform::WallTime& now, const ObservingPlace& place,
                                   MountDone done) {
     if (!link_) return Fail(std::move(done), true);
-    link_->SendTimeAndPlace(now, place, std::move(done));
+    link_->SendTimeAndPlace(now, place, Observed(std::move(done)));
 }
 
 void CTelescope::TracePoll(MountDone done) {
@@ -198,7 +232,7 @@ void CTelescope::TracePoll(MountDone done) {
         return Fail(std::move(done), false);
     }
     pollBusy_ = true;
-    link_->GetPosition(false, [this, done = std::move(done)](const MountResult& r) {
+    link_->PollPosition(Observed([this, done = std::move(done)](const MountResult& r) {
         pollBusy_ = false;
         if (!r.ok || State() != TelescopeState::Ready) {
             traceRemaining_ = 0;
@@ -215,7 +249,7 @@ void CTelescope::TracePoll(MountDone done) {
             Disconnect();
         }
         if (done) done(r);
-    });
+    }));
 }
 
 std::uint32_t CTelescope::TracePeriod() const {

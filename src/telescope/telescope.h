@@ -16,6 +16,7 @@
 #include "telescope/lx200.h"
 #include "telescope/mount_link.h"
 #include "telescope/serial_port.h"
+#include "telescope/slew_guard.h"
 
 namespace celes {
 
@@ -69,7 +70,19 @@ class CTelescope {
     const std::string& TargetRAText() const { return targetRAText_; }
     const std::string& TargetDecText() const { return targetDecText_; }
 
-    void SlewToTarget(MountDone done);
+    // Sends the mount to the target unless the target check stops it: then nothing is sent and the
+    // result is `guarded` with the reason (and `askFirst` when the user may confirm; `confirmed` says
+    // the user has).
+    void SlewToTarget(MountDone done, bool confirmed = false);
+    // The check every slew passes (the Sun, the lowest altitude, the horizon), given the target as sent.
+    using TargetCheck = std::function<SlewCheck(double raRadians, double decRadians)>;
+    void SetTargetCheck(TargetCheck check) { targetCheck_ = std::move(check); }
+    // Tells the mount that it points at the target (nothing moves).
+    void SyncToTarget(MountDone done);
+    // The position query of the link's watch (shorter limits, no boxes).
+    void PollPosition(MountDone done);
+    double TargetRA() const { return targetRA_; }
+    double TargetDec() const { return targetDec_; }
     void SetSlewRate(int rate, MountDone done);
     void MovePulse(char direction, MountDone done);
     void StopMotion(MountDone done);
@@ -95,9 +108,15 @@ class CTelescope {
     std::string PortText() const { return deviceName_.empty() ? settings_.PortText() : deviceName_; }
     MountLink* Link() { return link_.get(); }
     void SetExchangeLog(std::function<void(char direction, std::string_view bytes)> log);
+    // Sees every operation's result before its caller does (the link's watch learns from them that the
+    // mount stopped answering).
+    void SetResultObserver(std::function<void(const MountResult&)> observer) {
+        observer_ = std::move(observer);
+    }
 
   private:
     void Fail(MountDone done, bool refused);
+    MountDone Observed(MountDone done);
 
     platform::EventLoop& loop_;
     MountLinkMaker maker_;
@@ -107,6 +126,8 @@ class CTelescope {
     std::unique_ptr<MountLink> link_;
     std::shared_ptr<CTelescope*> self_;
     std::function<void(char, std::string_view)> exchangeLog_;
+    TargetCheck targetCheck_;
+    std::function<void(const MountResult&)> observer_;
 
     bool pollBusy_ = false;
     bool panelBusy_ = false;

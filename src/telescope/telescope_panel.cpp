@@ -40,6 +40,8 @@ const char* PanelButtonCaption(PanelButton b) {
             return "左";
         case PanelButton::Slew:
             return "導入開始";
+        case PanelButton::Sync:
+            return "同期";
         case PanelButton::Stop:
             return "停止";
     }
@@ -96,7 +98,10 @@ TelescopePanel::TelescopePanel(CTelescope& telescope, TelescopePrompts& prompts,
         telescope_.SetTraceRemaining(0);
     }
     enabled_.fill(true);
-    if (noTarget_) enabled_[Index(PanelButton::Slew)] = false;
+    if (noTarget_) {
+        enabled_[Index(PanelButton::Slew)] = false;
+        enabled_[Index(PanelButton::Sync)] = false;
+    }
     status_ = telescope_.IsOpen() ? "接続状態" : "未接続状態";
 }
 
@@ -117,6 +122,7 @@ void TelescopePanel::SetAllEnabled(bool on) {
     for (int i = 0; i < kManagedPanelButtons; ++i) {
         // "導入開始" stays off once the slew is accepted or when there is no target.
         if (on && i == Index(PanelButton::Slew) && (noTarget_ || slewDone_)) continue;
+        if (on && i == Index(PanelButton::Sync) && noTarget_) continue;
         enabled_[static_cast<std::size_t>(i)] = on;
     }
     statusEnabled_ = on;
@@ -141,6 +147,7 @@ void TelescopePanel::WithConnection(std::function<void()> action) {
         }
         panel.status_ = "接続しました.";
         panel.Changed();
+        if (panel.onConnected) panel.onConnected();
         action();
     });
 }
@@ -173,16 +180,32 @@ void TelescopePanel::Press(PanelButton button) {
                 prompts_.ShowBox("目標物が設定されていません", TelescopePrompts::BoxKind::Error);
                 return;
             }
+            return Slew(false);
+        case PanelButton::Sync:
+            if (noTarget_) {
+                prompts_.ShowBox("目標物が設定されていません", TelescopePrompts::BoxKind::Error);
+                return;
+            }
             return WithConnection([this, &t] {
-                Run([&t](MountDone d) { t.SlewToTarget(std::move(d)); },
-                    [this](const MountResult& r) {
-                        if (r.ok) {
-                            slewDone_ = true;
-                            BuildLogLine();
-                            status_ = "導入コマンドを送りました";
-                        } else {
-                            status_ = r.statusText;
+                Run([&t](MountDone d) { t.SyncToTarget(std::move(d)); },
+                    [this, &t](const MountResult& r) {
+                        if (!r.ok) {
+                            status_ = "同期できません: " +
+                                      (r.statusText.empty() ? std::string("応答なし") : r.statusText);
+                            return;
                         }
+                        status_ = "同期しました";
+                        // Read back at once: the status shows where the mount now says it points.
+                        std::weak_ptr<TelescopePanel*> weak = self_;
+                        Run([&t](MountDone d) { t.GetPosition(false, std::move(d)); },
+                            [weak](const MountResult& p) {
+                                auto self = weak.lock();
+                                if (!self) return;
+                                TelescopePanel& panel = **self;
+                                if (!p.ok) return;
+                                panel.status_ = "同期しました " + p.report;
+                                if (panel.onPositionRead) panel.onPositionRead(p);
+                            });
                     });
             });
         case PanelButton::Fast:
@@ -232,7 +255,9 @@ void TelescopePanel::Press(PanelButton button) {
             return WithConnection([this, &t] {
                 Run([&t](MountDone d) { t.GetPosition(true, std::move(d)); },
                     [this](const MountResult& r) {
-                        if (r.ok) prompts_.ShowBox(r.report, TelescopePrompts::BoxKind::Plain);
+                        if (!r.ok) return;
+                        prompts_.ShowBox(r.report, TelescopePrompts::BoxKind::Plain);
+                        if (onPositionRead) onPositionRead(r);
                     });
             });
         case PanelButton::TimePlace: {
@@ -256,6 +281,44 @@ void TelescopePanel::Press(PanelButton button) {
             return;
         }
     }
+}
+
+void TelescopePanel::Slew(bool confirmed) {
+    CTelescope& t = telescope_;
+    WithConnection([this, &t, confirmed] {
+        Run([&t, confirmed](MountDone d) { t.SlewToTarget(std::move(d), confirmed); },
+            [this](const MountResult& r) {
+                if (r.guarded) {
+                    // Nothing was sent: the status and a box say why; near the Sun with the guard off the
+                    // user is asked first.
+                    status_ = r.statusText;
+                    if (r.askFirst) {
+                        std::weak_ptr<TelescopePanel*> weak = self_;
+                        prompts_.AskYesNo(r.statusText, [weak] {
+                            if (auto self = weak.lock()) (*self)->Slew(true);
+                        });
+                    } else {
+                        prompts_.ShowBox(r.statusText, TelescopePrompts::BoxKind::Error);
+                    }
+                    return;
+                }
+                if (r.ok) {
+                    slewDone_ = true;
+                    BuildLogLine();
+                    status_ = "導入コマンドを送りました";
+                    if (onSlewAccepted) onSlewAccepted();
+                } else {
+                    status_ = r.statusText;
+                }
+            });
+    });
+}
+
+void TelescopePanel::SetLinkLost(const std::string& text) {
+    if (text.empty() && !linkLost_.empty()) status_ = "接続状態";
+    linkLost_ = text;
+    if (!text.empty()) status_ = text;
+    Changed();
 }
 
 void TelescopePanel::SendTimeAndPlace() {

@@ -43,10 +43,11 @@ enum class PanelButton : int {
     Position,
     Left,
     Slew,
+    Sync,
     // Never disabled.
     Stop,
 };
-inline constexpr int kManagedPanelButtons = 11;
+inline constexpr int kManagedPanelButtons = 12;
 const char* PanelButtonCaption(PanelButton b);
 
 struct PanelTarget {
@@ -77,6 +78,14 @@ class TelescopePanel {
     const std::string& LogLine() const { return logLine_; }
 
     std::function<void()> onChanged;
+    // A slew was accepted (the trace and the log begin now, not when the panel closes).
+    std::function<void()> onSlewAccepted;
+    // The link was opened by a button; a position was read (the reticle follows).
+    std::function<void()> onConnected;
+    std::function<void(const MountResult&)> onPositionRead;
+    // The link stopped answering (the status line says so and what failed); empty when it answers again.
+    void SetLinkLost(const std::string& text);
+    const std::string& LinkLostText() const { return linkLost_; }
     // Expires when the panel goes: a widget that may outlive it looks here first.
     std::weak_ptr<TelescopePanel*> Alive() const { return self_; }
 
@@ -90,6 +99,7 @@ class TelescopePanel {
     void BuildLogLine();
     // "時刻、観測地" once its questions are answered Yes.
     void SendTimeAndPlace();
+    void Slew(bool confirmed);
 
     CTelescope& telescope_;
     TelescopePrompts& prompts_;
@@ -104,6 +114,7 @@ class TelescopePanel {
     bool noTarget_ = false;
     bool slewDone_ = false;
     std::string logLine_;
+    std::string linkLost_;
     // Completions that arrive after the panel is gone find this reset.
     std::shared_ptr<TelescopePanel*> self_;
 };

@@ -30,6 +30,14 @@ struct SkyPoint {
     double dec = 0.0;  // radians
 };
 
+// Where the mount was last found to point, from the link's watch or a trace.
+struct MountFix {
+    SkyPoint chart;                // mean place of date: where the chart draws it (the reticle)
+    SkyPoint apparent;             // apparent place of date: what the mount reported
+    std::int64_t unixSeconds = 0;  // when it was read
+    bool lost = false;             // the link stopped answering since; the place is the last known
+};
+
 class TelescopeHost : public TelescopePrompts {
   public:
     // The view's transient caption; erase it (and the marks drawn on the window) after ms.
@@ -48,6 +56,10 @@ class TelescopeHost : public TelescopePrompts {
     virtual std::optional<PanelTarget> LastTapped() = 0;
     virtual void DrawTargetMarker(SkyPoint target) = 0;
     virtual void DrawTelescopeMarker(SkyPoint mount) = 0;
+    // The reticle's look: lost while the link stopped answering (drawn crossed out at the last place).
+    virtual void SetTelescopeMarkerLost(bool) {}
+    // The mount's position changed (read-only news for whatever else draws at the reticle).
+    virtual void MountPositionChanged(const MountFix&) {}
     // After a nudge: check the mount's position once the present work is done, so its mark follows.
     virtual void CheckPositionSoon() = 0;
     virtual ObservingPlace Place() const = 0;
@@ -69,7 +81,9 @@ class TelescopeWorkflow {
     void ToggleControl();
     // The option dialog closed with telescope control on: the settings dialog, then as switching on.
     void OptionDialogClosed();
-    void SlewHere();       // to the point where the popup menu opened
+    void SlewHere();  // to the point where the popup menu opened
+    // "同期": the mount is told it points at the tapped object (or, with none there, the popup's point).
+    void SyncHere();
     void OpenPanel();      // private message 2052
     void CheckPosition();  // the mount's mark where the mount points
     // The bar's nudge and rate buttons; each opens the port, sends, and closes it again. Nothing while
@@ -78,12 +92,39 @@ class TelescopeWorkflow {
     void SetSpeed(MountSpeed speed);
 
     CTelescope* Telescope() { return telescope_.get(); }
+    // Where the mount points as last read (chart and mount coordinates), nothing before the first read.
+    const std::optional<MountFix>& MountPosition() const { return mountFix_; }
+    // The link stopped answering: what failed, empty while it answers.
+    const std::string& LinkLost() const { return lostReason_; }
+    // Closes the link and opens it again (the answer to the lost link's question).
+    void Reconnect();
     std::optional<SkyPoint> TraceTarget() const { return traceTarget_; }
     SlewLog& Log() { return log_; }
     TelescopePanel* Panel() { return panel_.get(); }
 
+    // The link's watch polls every this many milliseconds while the link is open.
+    static constexpr std::uint32_t kWatchPeriodMs = 2000;
+
   private:
     CTelescope& Ensure();
+    // The chart's mean place of date, or a catalogue place, to the apparent place of date the mount is
+    // sent, and back; at the clock's instant.
+    SkyPoint MountFromChart(SkyPoint chart) const;
+    SkyPoint MountFromCatalogue(SkyPoint catalogue) const;
+    SkyPoint ChartFromMount(SkyPoint mount) const;
+    SkyPoint ChartFromCatalogue(SkyPoint catalogue) const;
+    SlewCheck CheckTarget(double ra, double dec);
+    void StartSlewHere(SkyPoint mountTarget, SkyPoint chartTarget, bool confirmed);
+    void StartSync(SkyPoint mountTarget);
+    // A position read: the reticle moves there and the news goes out.
+    void TakeFix(const MountResult& r);
+    // Arms the watch when it is not armed.
+    void Watch();
+    void WatchTick();
+    void Observe(const MountResult& r);
+    void Lost(const std::string& reason);
+    // A panel slew was accepted: trace and log start now.
+    void PanelSlewAccepted(std::optional<SkyPoint> traceTarget);
     void RunSettings(std::function<void()> then);
     void AfterSwitchOn();
     // A slew was accepted (from the chart or the panel): the trace of `target` starts.
@@ -105,6 +146,10 @@ class TelescopeWorkflow {
     std::unique_ptr<TelescopeSettingsModel> settingsModel_;
     std::unique_ptr<TelescopePanel> panel_;
     std::optional<SkyPoint> traceTarget_;
+    std::optional<MountFix> mountFix_;
+    std::string lostReason_;
+    bool watching_ = false;
+    bool panelTraceStarted_ = false;
     SlewLog log_;
     std::shared_ptr<TelescopeWorkflow*> self_;
 };

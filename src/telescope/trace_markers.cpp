@@ -115,6 +115,14 @@ void TraceMarkers::Redraw(const MarkCanvas& canvas) {
     };
     if (target_) ForCircle(*target_, mark(Mark::Target));
     if (last_) ForPair(*last_, mark(Mark::Telescope));
+    if (last_ && lost_) {
+        // A lost link crosses the reticle out: the place is only the last one known.
+        auto plot = mark(Mark::Telescope);
+        for (int d = -7; d <= 7; ++d) {
+            plot(last_->x + d, last_->y + d);
+            if (d != 0) plot(last_->x + d, last_->y - d);
+        }
+    }
 }
 
 }  // namespace celes

@@ -51,6 +51,9 @@ class TraceMarkers {
     // Overwriting: each new pair is drawn over the chart and the old one is left standing, so the
     // mount's whole track stays on the chart until it is drawn anew.
     void SetOverwrite(bool on) { overwrite_ = on; }
+    // The link to the mount is lost: the pair is drawn crossed out from the next drawing on.
+    void SetLost(bool lost) { lost_ = lost; }
+    bool Lost() const { return lost_; }
     bool Overwrite() const { return overwrite_; }
 
   private:
@@ -69,6 +72,7 @@ class TraceMarkers {
     Colour pen_ = 0;
     std::vector<Kept> kept_;  // in drawing order
     bool overwrite_ = false;
+    bool lost_ = false;
 };
 
 }  // namespace celes

@@ -80,6 +80,7 @@ inline constexpr int kCmdAltitudeGraph = 32991;  // the tapped object's altitude
 // The telescope.
 inline constexpr int kCmdTelescopePanel = 32868;
 inline constexpr int kCmdSlewHere = 32870;
+inline constexpr int kCmdSyncHere = 32992;
 inline constexpr int kCmdTelescopePosition = 32872;
 inline constexpr int kCmdTelescopeControl = 32873;
 inline constexpr int kCmdTraceOverwrite = 32874;

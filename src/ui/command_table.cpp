@@ -151,6 +151,7 @@ constexpr CommandRow kRows[] = {
     // Find by name: this program's own command, numbered after the others.
     {32990, "名前で検索...", P::Action, N, nullptr, O::Taps, nullptr, F::Other},
     {32991, "高度グラフ", P::Action, N, nullptr, O::Taps, nullptr, F::Other},
+    {32992, "同期", P::Action, N, nullptr, O::Telescope, "同期", F::Telescope},
     {57664, "Celesについて...", P::Dialog, N, nullptr, O::Dialogs, "?", F::Other},
     {57665, "プログラム終了", P::Frame, N, nullptr, O::Frame, "終", F::Other},
 };
@@ -288,7 +289,7 @@ const std::vector<MenuEntry>& PopupMenu(int number) {
     }();
     static const std::vector<MenuEntry> telescope = [] {
         std::vector<MenuEntry> m =
-            Cmds({kCmdCloseMenu, 0, 32870, 32943, 32860, 32872, 32868, 32865, 32821, 32851});
+            Cmds({kCmdCloseMenu, 0, 32870, 32992, 32943, 32860, 32872, 32868, 32865, 32821, 32851});
         m.push_back(MarksMenu());
         m.push_back(Cmd(32921));
         m.push_back(Cmd(32944));

@@ -41,7 +41,10 @@ TapMenu DisplaySettingsMenu(const PopupContext& c) {
 
 TapMenu TelescopeMenu(const PopupContext& c) {
     TapMenu m = PopupMenu(kPopupTelescope);
-    if (!ModeHas(c.mode, ModeCapability::Slewable)) Remove(m, kCmdSlewHere);
+    if (!ModeHas(c.mode, ModeCapability::Slewable)) {
+        Remove(m, kCmdSlewHere);
+        Remove(m, kCmdSyncHere);
+    }
     return m;
 }
 

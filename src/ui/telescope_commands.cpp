@@ -60,6 +60,8 @@ void RegisterTelescopeCommands(CommandTable& table, const TelescopeCommandContex
     table.SetUpdate(kCmdTelescopePanel, onlyWhileOn);
 
     table.SetHandler(kCmdSlewHere, [&w] { w.SlewHere(); });
+    table.SetHandler(kCmdSyncHere, [&w] { w.SyncHere(); });
+    table.SetUpdate(kCmdSyncHere, onlyWhileOn);
     table.SetHandler(kCmdTelescopePosition, [&w] { w.CheckPosition(); });
     table.SetUpdate(kCmdTelescopePosition, onlyWhileOn);
     for (const auto& [id, direction] : kMoves) {

@@ -17,6 +17,7 @@ enum class TimerId : int {
     TelescopeExchange = 897,         // a mount exchange's wait: 50 ms ticks until the reply or its time limit
     TelescopeStop = 898,             // a stop command's settling time before the link is judged still up
     TraceTick = 899,                 // telescope trace poll, TracePeriod ms
+    TelescopeWatch = 896,            // while the mount's link is open: poll its position every 2000 ms
     DeferredRegisterTap = 900,       // "タップを登録": posts message 2050 with 0
     DeferredEditTaps = 901,          // "タップを変更、削除": posts message 2050 with 1
     DeferredAboveHorizon = 902,      // "地平線上検索": posts message 2053

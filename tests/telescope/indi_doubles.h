@@ -223,6 +223,8 @@ class FakeIndiServer {
         return "indi:127.0.0.1:" + std::to_string(port()) + (device.empty() ? "" : "/" + device);
     }
     void Drop() { drop_ = true; }
+    // Stays connected but answers no further request for properties (a server gone silent).
+    void Quiet() { quiet_ = true; }
     void Send(const std::string& xml) {
         std::lock_guard lock(mutex_);
         pending_ += xml;
@@ -245,9 +247,15 @@ class FakeIndiServer {
             if (n < 0) break;
             received.append(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(std::max(n, 0L)));
             std::string out;
-            if (!greeted && received.find("<getProperties") != std::string::npos) {
+            // The first request for the properties is greeted; later ones (a client asking for one
+            // property anew) are answered with the same definitions while the server is not quiet.
+            for (auto at = received.find("<getProperties"); at != std::string::npos;
+                 at = received.find("<getProperties")) {
+                const auto end = received.find("/>", at);
+                if (end == std::string::npos) break;
+                received.erase(at, end + 2 - at);
+                if (!greeted || !quiet_) out += greeting_;
                 greeted = true;
-                out += greeting_;
             }
             // Whole requests only: each ends with its closing tag.
             for (;;) {
@@ -275,6 +283,7 @@ class FakeIndiServer {
     Answer answer_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> drop_{false};
+    std::atomic<bool> quiet_{false};
     std::mutex mutex_;
     platform::SerialDevice* link_ = nullptr;
     std::string pending_;

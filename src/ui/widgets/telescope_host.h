@@ -33,6 +33,8 @@ struct TelescopeHostHooks {
     std::function<void(const std::function<void(const MarkCanvas&)>& draw)> drawOnChart;
     std::function<void()> checkPositionSoon;
     std::function<ObservingPlace()> place;
+    // News of the mount's position (the reticle): for whatever else draws at it.
+    std::function<void(const MountFix&)> mountPositionChanged;
 };
 
 class QtTelescopeHost : public TelescopeHost {
@@ -52,6 +54,10 @@ class QtTelescopeHost : public TelescopeHost {
     std::optional<PanelTarget> LastTapped() override;
     void DrawTargetMarker(SkyPoint target) override;
     void DrawTelescopeMarker(SkyPoint mount) override;
+    void SetTelescopeMarkerLost(bool lost) override { markers_.SetLost(lost); }
+    void MountPositionChanged(const MountFix& fix) override {
+        if (hooks_.mountPositionChanged) hooks_.mountPositionChanged(fix);
+    }
     void CheckPositionSoon() override;
     ObservingPlace Place() const override;
     void RunSettingsDialog(TelescopeSettingsModel& model, std::function<void(bool)> closed) override;

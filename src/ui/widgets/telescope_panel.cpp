@@ -33,7 +33,8 @@ TelescopePanelDialog::TelescopePanelDialog(TelescopePanel& panel, QWidget* paren
     };
     // The slew on top; the moves as a cross around "停止"; the rates; position and time below.
     auto* grid = new QGridLayout;
-    grid->addWidget(make(PanelButton::Slew), 0, 0, 1, 3);
+    grid->addWidget(make(PanelButton::Slew), 0, 0, 1, 2);
+    grid->addWidget(make(PanelButton::Sync), 0, 2);
     grid->addWidget(make(PanelButton::Up), 1, 1);
     grid->addWidget(make(PanelButton::Left), 2, 0);
     grid->addWidget(make(PanelButton::Stop), 2, 1);

@@ -41,6 +41,7 @@ class HeldLink : public MountLink {
     const std::string& StatusText() const override { return status_; }
     void GetPosition(bool, MountDone done) override { pending_ = std::move(done); }
     void SlewTo(double, double, MountDone done) override { pending_ = std::move(done); }
+    void SyncTo(double, double, MountDone done) override { pending_ = std::move(done); }
     void SetSlewRate(int, MountDone done) override { pending_ = std::move(done); }
     void MovePulse(char, MountDone done) override { pending_ = std::move(done); }
     void StopMotion(MountDone done) override { Answer(std::move(done), true); }
