@@ -17,7 +17,8 @@ cd "$(dirname "$0")"
 # dpkg-shlibdeps step runs to find the package's libraries; lintian, groff and appstream check the package.
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev
     libbenchmark-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core libindi-dev indi-bin clang clang-format
-    python3 appstream dpkg-dev desktop-file-utils qt6-translations-l10n file lintian groff-base)
+    python3 appstream dpkg-dev desktop-file-utils qt6-translations-l10n file lintian groff-base
+    xvfb openbox xdotool x11-utils)
 
 install_missing() {
     local missing=()
