@@ -18,7 +18,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev
     libbenchmark-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core libindi-dev indi-bin clang clang-format
     python3 python3-ephem astrometry.net astrometry-data-tycho2-10-19-littleendian appstream dpkg-dev
-    desktop-file-utils qt6-translations-l10n file lintian groff-base)
+    desktop-file-utils qt6-translations-l10n file lintian groff-base xvfb openbox xdotool x11-utils)
 
 install_missing() {
     local missing=()

@@ -1,6 +1,7 @@
 // The window as a user meets it: from a command to the new chart on screen at 1920x1080 (through the
 // view's real path: recompute, the render message, the render worker, the paint), opening each main
-// menu, and the whole start from nothing to the first chart painted. Each has its baseline in the
+// menu, the time from a resize to the chart of the new size, and the whole start from nothing to
+// the first chart painted. Each has its baseline in the
 // same run: a repaint of the chart as it is, and the opening of an empty menu.
 #include <benchmark/benchmark.h>
 
@@ -243,6 +244,72 @@ void BM_TapPopupOpen(benchmark::State& state) {
     state.SetLabel(std::to_string(+id));
 }
 BENCHMARK(BM_TapPopupOpen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A resize as a window manager delivers a drag: a few sizes a frame apart, then from the last size
+// change to that size's own chart on screen (the stretched last chart stands in meanwhile). The
+// counters give that time's median (the target is 300 ms), the delay the view waits for the size
+// to rest (timer 10002) and the share left for the render and the paint.
+void BM_ResizeToFinalChart(benchmark::State& state) {
+    App();
+    const int frameWidth = static_cast<int>(state.range(0)), frameHeight = static_cast<int>(state.range(1));
+    Program p(Catalogue(), frameWidth, frameHeight);
+    p.view->recompute();
+    p.waitShown();
+    // The bars take the same room at every size: the chart is the frame less that.
+    const QSize bars = p.frame.size() - p.chart->size();
+    QSize target;
+    std::chrono::steady_clock::time_point finalShown{};
+    p.chart->setCanvasShown([&] {
+        ++p.shown;
+        if (p.view->chartDrawn() && p.chart->size() == target) finalShown = std::chrono::steady_clock::now();
+    });
+    auto pump = [](std::chrono::milliseconds span) {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    };
+    std::vector<double> ms;
+    bool shrink = true;
+    for (auto _ : state) {
+        shrink = !shrink;
+        const int step = shrink ? -12 : 12;
+        QSize size = p.frame.size();
+        for (int i = 0; i < 5; ++i) {
+            size += QSize(step, step);
+            p.frame.resize(size);
+            pump(std::chrono::milliseconds(16));
+        }
+        size += QSize(step, step);
+        target = size - bars;
+        finalShown = {};
+        const auto last = std::chrono::steady_clock::now();
+        p.frame.resize(size);
+        const auto limit = last + std::chrono::seconds(5);
+        while (finalShown == std::chrono::steady_clock::time_point{} &&
+               std::chrono::steady_clock::now() < limit)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (finalShown == std::chrono::steady_clock::time_point{}) {
+            state.SkipWithError("the chart of the new size never came");
+            break;
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(finalShown - last).count());
+        p.waitShown(0);
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    state.counters["resize_to_chart_ms"] = median;
+    state.counters["settle_delay_ms"] = kSettledSizeDelayMs;
+    state.counters["render_and_paint_ms"] = median - kSettledSizeDelayMs;
+    state.counters["chart_w"] = p.chart->width();
+    state.counters["chart_h"] = p.chart->height();
+}
+BENCHMARK(BM_ResizeToFinalChart)
+    ->Args({752, 752})
+    ->Args({1280, 800})
+    ->Args({1920, 1200})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
 
 // From nothing to the first chart painted: catalogue read, view, commands, frame, first render.
 void BM_StartToFirstChart(benchmark::State& state) {

@@ -164,7 +164,14 @@ int runGui(int argc, char** argv) {
     platform::QtSingleInstance instance;
     instance.setForwardedCommands(CommandOptions(argc, argv));
     platform::IniSettingsStore settings(platform::IniSettingsStore::defaultPath());
-    if (beginStartup(instance, settings, programDir) == StartDecision::SecondInstance) return 0;
+    switch (beginStartup(instance, settings, programDir)) {
+        case StartDecision::SecondInstance:
+            return 0;
+        case StartDecision::Refused:
+            return 1;  // told on standard error
+        case StartDecision::Run:
+            break;
+    }
 
     platform::QtEventLoop qtLoop;
     // Every timer tick and posted call ends in the refresh of the menus' and bars' states.

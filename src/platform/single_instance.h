@@ -11,7 +11,8 @@ class SingleInstance {
     virtual ~SingleInstance() = default;
     // True when this process is the first one and now holds the instance until it ends.
     virtual bool acquire() = 0;
-    // From a later process: asks the running one to come to the front. False when it cannot be reached.
+    // From a later process: asks the running one to come to the front. False when it cannot be reached
+    // or refused the commands handed over (then nothing of them runs).
     virtual bool activateRunning() = 0;
     // In a later process, before acquire(): the menu commands the running one is asked to run.
     virtual void setForwardedCommands(std::vector<int> commands) = 0;

@@ -134,7 +134,7 @@ void CCelesView::onRenderMessage() {
     ++shownChart_;
     canvas_.AttachContext();
     if (loop_) {
-        ArmOnce(*loop_, TimerId::DelayedRecompute, 1000, [this] { recompute(); });
+        ArmOnce(*loop_, TimerId::DelayedRecompute, kSettledSizeDelayMs, [this] { recompute(); });
     }
 }
 
@@ -165,7 +165,7 @@ CCelesView::PaintResult CCelesView::paint(int clientWidth, int clientHeight,
     ++shownChart_;
     canvas_.AttachContext();
     if (loop_) {
-        ArmOnce(*loop_, TimerId::DelayedRecompute, 1000, [this] { recompute(); });
+        ArmOnce(*loop_, TimerId::DelayedRecompute, kSettledSizeDelayMs, [this] { recompute(); });
     }
     return PaintResult::Resized;
 }

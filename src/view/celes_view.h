@@ -4,11 +4,12 @@
 // the render message; the render message takes a snapshot of everything the render reads and renders
 // it (on the calling thread or on the render worker); the result (drawn objects, projection,
 // generation) comes back to the user-interface thread as one value. The paint handler copies the
-// canvas to the window or, after a size change, re-creates it and schedules a recompute a second
-// later. The user-interface thread never waits for the worker: a render asked for while the worker
-// draws runs when the worker's result arrives. The canvas is the view's own: whatever else draws
-// over the shown chart or copies it (tap labels, photographs, trace marks, the chart save) comes
-// through the door below, which keeps out while the worker draws and holds the canvas lock.
+// canvas to the window or, after a size change, re-creates it and schedules a recompute shortly
+// after (kSettledSizeDelayMs, counted again from each new size, so a drag draws once it rests). The
+// user-interface thread never waits for the worker: a render asked for while the worker draws runs when the
+// worker's result arrives. The canvas is the view's own: whatever else draws over the shown chart or copies
+// it (tap labels, photographs, trace marks, the chart save) comes through the door below, which keeps out
+// while the worker draws and holds the canvas lock.
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -37,6 +38,11 @@ class EventLoop;
 class GraphicsFactory;
 class SettingsStore;
 }  // namespace platform
+
+// How long a new size waits for its chart (timer 10002): each size change re-arms it, so while the
+// window is dragged the last chart is shown stretched, and the chart of the size it rests at follows
+// well within a third of a second of the last change.
+inline constexpr std::uint32_t kSettledSizeDelayMs = 100;
 
 // What the view asks of the window that shows it (and of the zoom navigator beside it). The
 // defaults serve a view without a window, such as the command-line render.

@@ -110,16 +110,23 @@ Colour CanvasTextColour(const ColourMode& mode) {
 
 Colour SkyColour(const ColourTable& table, const ColourMode& mode, int twilight) {
     if (mode.daylight) {
-        if (twilight <= 0) return table[ColourEntry::DaylightNight];
-        if (twilight == 1) return table[ColourEntry::DaylightTwilight];
-        return table[ColourEntry::DaylightDay];
+        const Colour c = twilight <= 0   ? table[ColourEntry::DaylightNight]
+                         : twilight == 1 ? table[ColourEntry::DaylightTwilight]
+                                         : table[ColourEntry::DaylightDay];
+        // The daylight colours keep their own shades in every mode but the night's: red mode
+        // allows no blue anywhere on the chart, a day sky included.
+        return mode.redMode ? Colour(RedOf(c) | GreenOf(c) | BlueOf(c)) : c;
     }
     return FilterColour(table[ColourEntry::Sky], ColourRole::Background, mode);
 }
 
 Colour HorizonBandColour(const ColourTable& table, const ColourMode& mode, ColourEntry entry, bool graded) {
     const Colour stored = table[entry];
-    if (mode.redMode && mode.redKeepsBackground) return stored;
+    // Red mode keeps the whole chart in shades of red. "Background not reddened" keeps the bands
+    // from glowing red towards the horizon: they all take the night sky's own colour, as the
+    // disc of the whole-sky views does; the stored (blue) bands would break night vision.
+    if (mode.redMode && mode.redKeepsBackground && !mode.blackWhite && !mode.whiteBlack)
+        return FilterColour(table[ColourEntry::Sky], ColourRole::Background, mode);
     if (graded) {
         if (mode.blackWhite) return stored;
         if (mode.whiteBlack) return kWhite;

@@ -11,10 +11,8 @@ namespace celes {
 
 StartDecision beginStartup(platform::SingleInstance& instance, platform::SettingsStore& settings,
                            const std::string& programDir) {
-    if (!instance.acquire()) {
-        instance.activateRunning();
-        return StartDecision::SecondInstance;
-    }
+    if (!instance.acquire())
+        return instance.activateRunning() ? StartDecision::SecondInstance : StartDecision::Refused;
     adoptCatalogueBesideProgram(settings, programDir);
     settleFirstStartWindow(settings);
     return StartDecision::Run;

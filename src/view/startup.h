@@ -23,10 +23,12 @@ inline constexpr const char* kExitNoticeText = "プログラムを 10秒後に�
 enum class StartDecision {
     Run,             // this is the only instance: go on and show the window
     SecondInstance,  // another instance was asked to come to the front: end without a window
+    Refused,         // another instance runs, but the commands for it were refused: end with failure
 };
 
 // First steps of start-up: take the single instance (a later start asks the running one to come to
-// the front and ends), then, when "CelesM-1.dat" lies in `programDir`, make it the stored catalogue.
+// the front and ends; when what it hands over is refused, it ends with failure), then, when "CelesM-1.dat"
+// lies in `programDir`, make it the stored catalogue.
 StartDecision beginStartup(platform::SingleInstance& instance, platform::SettingsStore& settings,
                            const std::string& programDir);
 

@@ -30,7 +30,7 @@ enum class TimerId : int {
     AnimationTick = 1003,  // step animation: 100 ms at start, 1000 ms after each redraw that followed a tick
     PopupAfterPress = 1004,    // 500 ms after a stylus press: posts message 2054
     ExitProgram = 9999,        // 10000 ms after a failed catalogue choice: the exit command
-    DelayedRecompute = 10002,  // a redraw asked before the chart was ready
+    DelayedRecompute = 10002,  // a new size's chart, kSettledSizeDelayMs after the last size change
 };
 
 // The view's private messages. They travel as posted calls on the event loop; the numbers stay so that

@@ -15,7 +15,7 @@ class FakeSingleInstance : public platform::SingleInstance {
     }
     bool activateRunning() override {
         ++activations;
-        return otherRunning;
+        return otherRunning && !othersRefuse;
     }
     void setForwardedCommands(std::vector<int> commands) override { forwarded = std::move(commands); }
     void setActivationHandler(std::function<void(const std::vector<int>&)> h) override {
@@ -23,6 +23,7 @@ class FakeSingleInstance : public platform::SingleInstance {
     }
 
     bool otherRunning = false;
+    bool othersRefuse = false;  // the running one refuses what is handed over
     int acquireCalls = 0;
     int activations = 0;
     std::vector<int> forwarded;

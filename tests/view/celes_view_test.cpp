@@ -104,21 +104,27 @@ constexpr auto kWorkerDeadline = std::chrono::seconds(30);
 constexpr Colour kSky = 0x1E0000;    // (0, 0, 30)
 constexpr Colour kFrame = 0x3F9FAF;  // (175, 159, 63)
 
-TEST(ViewRedraw, NewSizeIsBlackThenDrawnOneSecondLater) {
+// A new size is drawn shortly after the last size change: each change while the window is dragged
+// counts the delay afresh, and the chart of the size it rests at comes within a third of a second.
+TEST(ViewRedraw, NewSizeIsDrawnShortlyAfterTheLastChange) {
     fakes::MemorySettings store;
     MemoryRecords records(Stars(10));
     fakes::VirtualEventLoop loop;
     CountingWindow window;
     CCelesView view(store, records, nullptr, &loop, &window);
+    EXPECT_LE(kSettledSizeDelayMs, 150u) << "room for the render within 0.3 s of the last change";
 
     Colour copied = 0xFFFFFFFF;
     auto copy = [&](const CSkyCanvas& c) { copied = c.GetPixel(120, 60); };
-    EXPECT_EQ(view.paint(240, 320, copy), CCelesView::PaintResult::Resized);
-    EXPECT_TRUE(loop.timerActive(+TimerId::DelayedRecompute));
-
-    loop.advance(999);
+    // A drag: three sizes, each before the delay of the one before ran out.
+    for (const int height : {300, 310, 320}) {
+        EXPECT_EQ(view.paint(240, height, copy), CCelesView::PaintResult::Resized);
+        EXPECT_TRUE(loop.timerActive(+TimerId::DelayedRecompute));
+        loop.advance(kSettledSizeDelayMs - 1);
+    }
     EXPECT_EQ(view.paint(240, 320, copy), CCelesView::PaintResult::Copied);
     EXPECT_EQ(copied, 0u) << "drawn before the delayed recompute";
+    EXPECT_EQ(window.shown, 1);
 
     loop.advance(1);  // the recompute posts the render message, which draws
     EXPECT_FALSE(loop.timerActive(+TimerId::DelayedRecompute));

@@ -64,14 +64,22 @@ TEST(ColourTable, SkyAndBandExceptions) {
     ColourMode m;
     m.redMode = true;
     m.daylight = true;
-    // Daylight colours are never filtered: a high Sun gives the day colour even in red mode.
-    EXPECT_EQ(SkyColour(t, m, 2), MakeColour(192, 192, 255));
-    EXPECT_EQ(SkyColour(t, m, 1), MakeColour(64, 64, 128));
+    // Daylight colours keep their shades in the other modes; red mode turns them red as well: the
+    // night palette has no blue, a day sky included.
+    EXPECT_EQ(SkyColour(t, m, 2), MakeColour(192 | 255, 0, 0));
+    EXPECT_EQ(SkyColour(t, m, 1), MakeColour(64 | 128, 0, 0));
+    ColourMode bwDay;
+    bwDay.blackWhite = bwDay.daylight = true;
+    EXPECT_EQ(SkyColour(t, bwDay, 2), MakeColour(192, 192, 255));
     m.daylight = false;
     EXPECT_EQ(SkyColour(t, m, 2), MakeColour(30, 0, 0));
 
-    // Red mode keeps the stored bands while "NO_REDBACK" is on.
-    EXPECT_EQ(HorizonBandColour(t, m, ColourEntry::BandHorizon, true), t[ColourEntry::BandHorizon]);
+    // Red mode with "NO_REDBACK" on: no band glows red towards the horizon, every one is the night
+    // sky's colour; with it off the bands are reddened. Either way no band keeps its blue.
+    for (ColourEntry band :
+         {ColourEntry::Sky, ColourEntry::Band2, ColourEntry::Band3, ColourEntry::BandHorizon})
+        for (bool graded : {true, false})
+            EXPECT_EQ(HorizonBandColour(t, m, band, graded), MakeColour(30, 0, 0));
     m.redKeepsBackground = false;
     EXPECT_EQ(HorizonBandColour(t, m, ColourEntry::BandHorizon, true), MakeColour(12 | 114, 0, 0));
     ColourMode bw;

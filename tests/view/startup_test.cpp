@@ -41,6 +41,11 @@ TEST_F(StartupTest, SecondInstanceActivatesTheFirstAndStopsBeforeAnything) {
     EXPECT_EQ(beginStartup(instance_, store_, path("bin")), StartDecision::SecondInstance);
     EXPECT_EQ(instance_.activations, 1);
     EXPECT_TRUE(store_.values.empty());
+    // A running instance that refuses what was handed over ends the later start with failure, again
+    // before anything is stored.
+    instance_.othersRefuse = true;
+    EXPECT_EQ(beginStartup(instance_, store_, path("bin")), StartDecision::Refused);
+    EXPECT_TRUE(store_.values.empty());
 }
 
 TEST_F(StartupTest, FirstStartOpensANormalWindowAndAStoredFullScreenStays) {

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,6 +41,34 @@ QSize FirstStartSize(QSize available) {
     return QSize(width, height)
         .boundedTo(available)
         .expandedTo(QSize(kMainFrameMinWidth, kMainFrameMinHeight));
+}
+
+QRect PlaceOnScreens(const QRect& stored, const QList<QRect>& screens, QSize decoration) {
+    if (screens.isEmpty()) return stored;
+    for (const QRect& s : screens)
+        if (s.contains(stored)) return stored;
+    // The screen it overlaps most; overlapping none, the one nearest to it.
+    auto overlap = [&stored](const QRect& s) {
+        const QRect common = s.intersected(stored);
+        return common.isEmpty() ? 0LL : qint64(common.width()) * common.height();
+    };
+    auto distance = [&stored](const QRect& s) {
+        const qint64 dx = qMax(0, qMax(s.left() - stored.right(), stored.left() - s.right()));
+        const qint64 dy = qMax(0, qMax(s.top() - stored.bottom(), stored.top() - s.bottom()));
+        return dx * dx + dy * dy;
+    };
+    const QRect* best = &screens.front();
+    for (const QRect& s : screens) {
+        const qint64 a = overlap(s), b = overlap(*best);
+        if (a > b || (a == 0 && b == 0 && distance(s) < distance(*best))) best = &s;
+    }
+    const QRect& screen = *best;
+    decoration = decoration.boundedTo(screen.size() / 2).expandedTo(QSize(0, 0));
+    const QSize size = stored.size().boundedTo(screen.size() - decoration);
+    const QSize outer = size + decoration;
+    const int x = qBound(screen.left(), stored.x(), screen.left() + screen.width() - outer.width());
+    const int y = qBound(screen.top(), stored.y(), screen.top() + screen.height() - outer.height());
+    return QRect(QPoint(x, y), size);
 }
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -269,28 +299,55 @@ void CMainFrame::restorePlacement(platform::SettingsStore& store) {
     const QRect saved(s.readInt(Setting::WindowX), s.readInt(Setting::WindowY),
                       s.readInt(Setting::WindowWidth), s.readInt(Setting::WindowHeight));
     if (saved.width() < kMainFrameMinWidth || saved.height() < kMainFrameMinHeight) return;
-    // Only where it can be seen: a screen unplugged since keeps the window on the screens there are.
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (!screen->availableGeometry().intersects(saved)) continue;
-        resize(saved.size().boundedTo(screen->availableGeometry().size()));
-        move(saved.topLeft());
-        if (s.readInt(Setting::WindowMaximized) == 1) setWindowState(windowState() | Qt::WindowMaximized);
-        return;
-    }
+    // Only where it can be seen: a screen unplugged since, or a smaller one, brings the window
+    // back onto the screens there are.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.append(screen->availableGeometry());
+    const QRect place = PlaceOnScreens(saved, screens, QSize(kDecorationWidth, kDecorationHeight));
+    resize(place.size());
+    // Before the window is shown a move places its frame's corner: where the corner was stored.
+    move(place.topLeft());
+    restoredCorner_ = place.topLeft();
+    if (s.readInt(Setting::WindowMaximized) == 1) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void CMainFrame::savePlacement(platform::SettingsStore& store) const {
     Settings s(store);
-    // The size of the normal window, also while maximized or full screen.
-    const QRect r = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
-    if (r.width() <= 0 || r.height() <= 0) return;
+    // The place and size of the normal window, also while maximized or full screen. The place is
+    // the frame's corner, where a move puts it at the next start: the inside's corner, stored
+    // instead, came back one title bar lower at each start.
+    const bool normal = !isMaximized() && !isFullScreen();
+    const QRect inside = normal ? geometry() : normalGeometry();
+    QPoint corner = pos();
+    if (!normal) {
+        if (frameOffset_)
+            corner = inside.topLeft() - *frameOffset_;
+        else  // never seen normal this run: its normal place is still the one it was opened at
+            corner = restoredCorner_ ? *restoredCorner_ : inside.topLeft();
+    }
+    if (inside.width() <= 0 || inside.height() <= 0) return;
     store.beginBatch();
-    s.writeInt(Setting::WindowX, r.x());
-    s.writeInt(Setting::WindowY, r.y());
-    s.writeInt(Setting::WindowWidth, r.width());
-    s.writeInt(Setting::WindowHeight, r.height());
+    s.writeInt(Setting::WindowX, corner.x());
+    s.writeInt(Setting::WindowY, corner.y());
+    s.writeInt(Setting::WindowWidth, inside.width());
+    s.writeInt(Setting::WindowHeight, inside.height());
     s.writeInt(Setting::WindowMaximized, isMaximized() ? 1 : 0);
     store.endBatch();
+}
+
+void CMainFrame::noteFrameOffset() {
+    if (isVisible() && !isMaximized() && !isFullScreen() && !isMinimized())
+        frameOffset_ = geometry().topLeft() - pos();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    noteFrameOffset();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    noteFrameOffset();
 }
 
 void CMainFrame::setCentralChart(QWidget* chart) {

@@ -4,10 +4,13 @@
 // above the chart (one of twelve other sets). Menus and bars are built from the command table: a
 // menu item and a bar button of the same number share one QAction, so their check and enabled
 // states always agree. The window can be resized from 240x320 up to the whole screen.
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,6 +37,14 @@ inline constexpr int kMainFrameMinHeight = 320;
 // The window's size at a first start on a screen whose free area (less its panels) is
 // `available`: the whole free height, as wide as tall where the screen allows.
 QSize FirstStartSize(QSize available);
+
+// Where a window stored at `stored` (its frame's top left corner and the size inside the frame)
+// opens on screens whose free areas are `screens`: exactly there when that rectangle lies wholly on
+// one of them; else on the screen it overlaps most (the nearest one when it overlaps none), as
+// large as that screen allows with `decoration` (the room the window manager's title bar and
+// borders take) around it, and moved the least that puts it and its decoration wholly on it. No
+// screens: as stored.
+QRect PlaceOnScreens(const QRect& stored, const QList<QRect>& screens, QSize decoration = {});
 
 class CMainFrame : public QMainWindow, public FullScreenWindow {
     Q_OBJECT
@@ -65,7 +76,9 @@ class CMainFrame : public QMainWindow, public FullScreenWindow {
     void enterFullScreen() override;
     void leaveFullScreen() override;
 
-    // The window's last place and size ("WINDOW"), restored when it lies on a screen of this run.
+    // The window's last place and size ("WINDOW": X and Y are where its frame's top left corner
+    // was, as the window system placed it, WIDTH and HEIGHT the size inside the frame), restored
+    // there, or on a screen of this run when it no longer lies wholly on one (PlaceOnScreens).
     void restorePlacement(platform::SettingsStore& store);
     void savePlacement(platform::SettingsStore& store) const;
 
@@ -86,6 +99,8 @@ class CMainFrame : public QMainWindow, public FullScreenWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void fillMenu(QMenu* menu, const std::vector<MenuEntry>& entries);
@@ -101,6 +116,12 @@ class CMainFrame : public QMainWindow, public FullScreenWindow {
     QToolBar* toolBar_ = nullptr;
     QPointer<QMenuBar> barMenu_;  // the main menu inside the command bar's menu form
     bool closed_ = false;
+    // How far the inside of the window lies from its frame's corner (the title bar and border),
+    // as last seen while the window was neither maximized nor full screen.
+    std::optional<QPoint> frameOffset_;
+    // The corner restorePlacement put the window at, kept for a window never shown normal.
+    std::optional<QPoint> restoredCorner_;
+    void noteFrameOffset();
     bool night_ = false;
     bool barsHidden_ = false;
     std::function<bool()> nightOn_;

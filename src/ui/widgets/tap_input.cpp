@@ -66,9 +66,14 @@ class ChartOverlay : public QWidget {
         }
         int x = 0, y = 0;
         if (input_.crossAt(x, y)) {
-            // Drawing the same cross twice gives back the chart: it inverts what lies under it.
+            // Drawing the same cross twice gives back the chart: it inverts what lies under it. At
+            // night only the red is inverted: a red chart stays red, where inverting all three
+            // would draw the cross white and cyan over it.
+            const bool night = input_.view_ && input_.view_->colourMode().redMode &&
+                               !input_.view_->colourMode().blackWhite &&
+                               !input_.view_->colourMode().whiteBlack;
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            p.setPen(QPen(Qt::white, 1));
+            p.setPen(QPen(night ? QColor(255, 0, 0) : QColor(Qt::white), 1));
             for (const CentreCross::Segment& s : CentreCross::SegmentsAt(x, y))
                 p.drawLine(QPointF(s.x1 * scale, s.y1 * scale), QPointF(s.x2 * scale, s.y2 * scale));
         }

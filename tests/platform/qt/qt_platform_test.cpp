@@ -6,9 +6,17 @@
 #include <QThread>
 #include <QTimer>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
@@ -188,6 +196,149 @@ TEST(QtSingleInstance, ASilentHolderDoesNotBlockALaterStart) {
     EXPECT_FALSE(r.holdsLock);
     EXPECT_LT(took.elapsed(), QtSingleInstance::kAnswerWaitMs + QtSingleInstance::kLockWaitMs + 3000);
     EXPECT_TRUE(first.holdsLock());
+}
+
+// A local client of the window's socket that is not a later start: it writes `bytes` (up to
+// `repeat` times) and reads what comes back until the window closes the connection. What it
+// managed to write and what it read, worked out on a thread of its own while this thread serves.
+struct RawClientResult {
+    std::size_t written = 0;
+    std::string reply;
+};
+std::future<RawClientResult> RawClient(const std::string& path, std::string bytes, std::size_t repeat = 1) {
+    return std::async(std::launch::async, [path, bytes = std::move(bytes), repeat] {
+        RawClientResult r;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            if (fd >= 0) ::close(fd);
+            return r;
+        }
+        for (std::size_t i = 0; i < repeat; ++i) {
+            std::size_t at = 0;
+            while (at < bytes.size()) {
+                const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                at += static_cast<std::size_t>(n);
+            }
+            r.written += at;
+            if (at < bytes.size()) break;
+        }
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            r.reply.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        return r;
+    });
+}
+
+// A client that never ends its line (200 MB without a newline) is cut off once a request's worth
+// is read: the window holds no more of it than that, and still serves the next later start.
+TEST(QtSingleInstance, AClientThatNeverEndsItsLineIsCutOff) {
+    app();
+    const std::string dir = InstanceDir(), name = InstanceName();
+    QtSingleInstance first(name, dir);
+    int activations = 0;
+    first.setActivationHandler([&](const std::vector<int>&) { ++activations; });
+    first.setWindowCheck([] { return true; }, [] {});
+    ASSERT_TRUE(first.acquire());
+    constexpr std::size_t kChunk = 1 << 20;
+    auto flood = RawClient(first.serverName().toStdString(), std::string(kChunk, '7'), 200);
+    spinUntil([&] { return Ready(flood); });
+    ASSERT_TRUE(Ready(flood));
+    const RawClientResult r = flood.get();
+    // What went through is the request bound plus what the system's socket buffers held.
+    EXPECT_LT(r.written, 8 * kChunk);
+    EXPECT_GE(r.written, static_cast<std::size_t>(QtSingleInstance::kRequestLimit));
+    EXPECT_EQ(activations, 0);
+    auto later = StartLater(name, dir, {32775});
+    spinUntil([&] { return Ready(later->result); });
+    ASSERT_TRUE(Ready(later->result));
+    EXPECT_TRUE(later->result.get().reached);
+    EXPECT_EQ(activations, 1);
+}
+
+// A hand-over the window will not run whole is refused whole, and both sides say so: a later start
+// with more commands than a window takes over ends without running (acquire false, not reached),
+// and a request the window cannot take (too many numbers, a word that is not one, another verb,
+// a line past the bound) is answered "refused" with nothing run. Up to the bound, all are run.
+TEST(QtSingleInstance, WhatWillNotBeRunIsRefusedWhole) {
+    app();
+    const std::string dir = InstanceDir(), name = InstanceName();
+    QtSingleInstance first(name, dir);
+    std::vector<std::vector<int>> handedOver;
+    first.setActivationHandler([&](const std::vector<int>& ids) { handedOver.push_back(ids); });
+    first.setWindowCheck([] { return true; }, [] {});
+    ASSERT_TRUE(first.acquire());
+
+    for (const int count : {700, 3000, QtSingleInstance::kMaxHandedOverCommands + 1}) {
+        SCOPED_TRACE(count);
+        auto later = StartLater(name, dir, std::vector<int>(static_cast<std::size_t>(count), 32775));
+        spinUntil([&] { return Ready(later->result); });
+        ASSERT_TRUE(Ready(later->result));
+        const LaterStart r = later->result.get();
+        EXPECT_FALSE(r.runs);
+        EXPECT_FALSE(r.reached);
+        EXPECT_FALSE(r.holdsLock);
+    }
+    EXPECT_TRUE(handedOver.empty());
+
+    std::string tooMany = "activate";
+    for (int i = 0; i <= QtSingleInstance::kMaxHandedOverCommands; ++i) tooMany += " 1";
+    const std::string overTheBound = "activate" + std::string(QtSingleInstance::kRequestLimit, ' ') + "1\n";
+    for (const std::string& request : {tooMany + "\n", std::string("activate 32775 x 32857\n"),
+                                       std::string("open 32775\n"), overTheBound}) {
+        SCOPED_TRACE(request.substr(0, 40));
+        auto client = RawClient(first.serverName().toStdString(), request);
+        spinUntil([&] { return Ready(client); });
+        ASSERT_TRUE(Ready(client));
+        EXPECT_EQ(client.get().reply, "refused\n");
+    }
+    EXPECT_TRUE(handedOver.empty());
+
+    const std::vector<int> most(static_cast<std::size_t>(QtSingleInstance::kMaxHandedOverCommands),
+                                -2147483647);
+    auto later = StartLater(name, dir, most);
+    spinUntil([&] { return Ready(later->result); });
+    ASSERT_TRUE(Ready(later->result));
+    EXPECT_TRUE(later->result.get().reached);
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_EQ(handedOver[0], most);
+}
+
+// With runtime folders too deep for a socket beside the lock, two sessions' windows still have a
+// socket each in the temporary folder: a start in one session reaches its own session's window,
+// never the other's, and neither window's socket is taken over by the other's start.
+TEST(QtSingleInstance, DeepRuntimeFoldersKeepTheirOwnSockets) {
+    app();
+    const std::string name = InstanceName();
+    const std::string deep = InstanceDir() + "/" + std::string(90, 'd');
+    const std::string dirA = deep + "/session-a", dirB = deep + "/session-b";
+    std::filesystem::create_directories(dirA);
+    std::filesystem::create_directories(dirB);
+    QtSingleInstance windowA(name, dirA), windowB(name, dirB);
+    EXPECT_NE(windowA.serverName(), windowB.serverName());
+    EXPECT_EQ(QtSingleInstance::SocketPathFor(name, dirA), windowA.serverName().toStdString());
+    int activationsA = 0, activationsB = 0;
+    windowA.setActivationHandler([&](const std::vector<int>&) { ++activationsA; });
+    windowB.setActivationHandler([&](const std::vector<int>&) { ++activationsB; });
+    windowA.setWindowCheck([] { return true; }, [] {});
+    windowB.setWindowCheck([] { return true; }, [] {});
+    ASSERT_TRUE(windowA.acquire());
+    ASSERT_TRUE(windowB.acquire());
+    EXPECT_TRUE(windowA.holdsLock());
+    EXPECT_TRUE(windowB.holdsLock());
+    for (const auto& [dir, a, b] : {std::tuple{dirA, 1, 0}, std::tuple{dirB, 1, 1}}) {
+        auto later = StartLater(name, dir);
+        spinUntil([&] { return Ready(later->result); });
+        ASSERT_TRUE(Ready(later->result));
+        EXPECT_TRUE(later->result.get().reached);
+        EXPECT_EQ(activationsA, a);
+        EXPECT_EQ(activationsB, b);
+    }
 }
 
 TEST(QtDialogs, FilterConversion) {

@@ -400,9 +400,55 @@ TEST(MainFrameSmoke, PlacementIsStoredAndRestored) {
     w.frame.resize(500, 600);
     w.frame.savePlacement(w.store);
     EXPECT_EQ(w.store.readInt("WINDOW", "WIDTH", 0), 500);
+    // The place is the frame's corner, where a move puts the window again.
+    EXPECT_EQ(w.store.readInt("WINDOW", "X", 0), w.frame.pos().x());
+    EXPECT_EQ(w.store.readInt("WINDOW", "Y", 0), w.frame.pos().y());
     CMainFrame again;
     again.restorePlacement(w.store);
     EXPECT_EQ(again.size(), QSize(500, 600));
+    EXPECT_EQ(again.pos(), w.frame.pos());
+}
+
+// Where a stored window opens: as stored while it lies wholly on a screen; else brought wholly onto
+// the screen it overlaps most, or the nearest, no larger than that screen, with room for the window
+// manager's decoration.
+TEST(MainFrame, AStoredPlaceOffTheScreensIsBroughtBackOntoOne) {
+    const QRect left(0, 0, 1280, 800), right(1280, 0, 1920, 1080);
+    const QSize deco(16, 48);
+    struct Case {
+        const char* what;
+        QRect stored;
+        QList<QRect> screens;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"wholly on the first screen", QRect(1, 20, 480, 640), {left, right}, QRect(1, 20, 480, 640)},
+        {"wholly on the second screen",
+         QRect(1500, 100, 480, 640),
+         {left, right},
+         QRect(1500, 100, 480, 640)},
+        {"against the lower edge: kept", QRect(0, 160, 480, 640), {left}, QRect(0, 160, 480, 640)},
+        {"half below the screen", QRect(100, 500, 480, 640), {left}, QRect(100, 800 - 48 - 640, 480, 640)},
+        {"above and left of it", QRect(-300, -50, 480, 640), {left}, QRect(0, 0, 480, 640)},
+        {"on a screen unplugged since",
+         QRect(1500, 100, 480, 640),
+         {left},
+         QRect(1280 - 16 - 480, 100, 480, 640)},
+        {"far off: the nearest screen",
+         QRect(5000, 4000, 480, 640),
+         {left, right},
+         QRect(3200 - 16 - 480, 1080 - 48 - 640, 480, 640)},
+        {"larger than the screen", QRect(-10, 0, 1600, 1000), {left}, QRect(0, 0, 1280 - 16, 800 - 48)},
+        {"across both: the one it overlaps most",
+         QRect(1100, 0, 480, 640),
+         {left, right},
+         QRect(1280, 0, 480, 640)},
+        {"no screens: as stored", QRect(5000, 4000, 480, 640), {}, QRect(5000, 4000, 480, 640)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlaceOnScreens(c.stored, c.screens, deco), c.expected);
+    }
 }
 
 }  // namespace

@@ -228,6 +228,52 @@ TEST(TapInputWindow, NavigatorWindowFollowsTheZoomView) {
     EXPECT_FALSE(w.input.crossAt(cx, cy));
 }
 
+// Night vision: in red mode every display mode's chart, with its sky, bands, marks, names, grids,
+// Milky Way and the zoom navigator's centre cross, is red on black: no pixel of the window's chart
+// has green or blue at all.
+TEST(TapInputWindow, NightChartsOfEveryModeAreRedOnBlack) {
+    for (const ViewMode mode : {ViewMode::Planisphere, ViewMode::Polar, ViewMode::Orbits, ViewMode::Zenith,
+                                ViewMode::Direction, ViewMode::Zoom}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Window w(mode);
+        ViewState& v = w.view->state();
+        v.constellationNames = v.constellationLines = v.constellationFigures = v.milkyWay = true;
+        v.poleMark = v.equatorialGrid = v.groundScale = v.starNames = true;
+        v.ecliptic = 1;
+        w.view->colourMode().redMode = true;
+        if (mode == ViewMode::Zoom) w.view->recompute();  // the navigator comes with the zoom view
+        w.view->render();
+        if (mode == ViewMode::Zoom) {
+            ASSERT_NE(w.input.navigatorWindow(), nullptr);
+            int cx = 0, cy = 0;
+            ASSERT_TRUE(w.input.crossAt(cx, cy));
+        }
+        w.chart.show();
+        QApplication::processEvents();
+        const QImage shot = w.chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot.isNull());
+        // The navigator's own controls follow the application's night palette (night_mode.h), not
+        // the chart's colours: they are left out here.
+        const QRect navigator = w.input.navigatorWindow() ? w.input.navigatorWindow()->geometry() : QRect();
+        if (getenv("CELES_SAVE_SHOT")) shot.save(QString("/tmp/night_%1.png").arg(static_cast<int>(mode)));
+        int blueOrGreen = 0, blueDominant = 0, red = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = 0; x < shot.width(); ++x) {
+                if (navigator.contains(x, y)) continue;
+                const QRgb c = row[x];
+                if (qGreen(c) || qBlue(c)) ++blueOrGreen;
+                if (qBlue(c) > qRed(c) || qGreen(c) > qRed(c)) ++blueDominant;
+                if (qRed(c) > 0) ++red;
+            }
+        }
+        EXPECT_EQ(blueDominant, 0);
+        EXPECT_EQ(blueOrGreen, 0);
+        EXPECT_GT(red, shot.width() * shot.height() / 4) << "the chart itself is drawn";
+        w.chart.hide();
+    }
+}
+
 TEST(TapInputWindow, DraggedNavigatorThumbsSteerTheViewWhileMoving) {
     Window w;
     w.view->command(ViewCommand::Zoom);
