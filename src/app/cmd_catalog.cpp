@@ -166,7 +166,8 @@ int cmdCatalog(const Args& args) {
         std::printf("file:            %s\n", path.c_str());
         std::printf("format word:     %u\n", load.formatWord);
         // The stream has no field for it: every position is a mean place of this epoch.
-        std::printf("epoch:           %.1f (mean equinox; drawn carried to the chart's date)\n", kCatalogueEpoch);
+        std::printf("epoch:           %.1f (mean equinox; drawn carried to the chart's date)\n",
+                    kCatalogueEpoch);
         std::printf("records:         %d declared, %d read, %zu kept\n", load.declaredCount, load.recordsRead,
                     load.records.size());
         std::printf("rejected:        %d", rejected);

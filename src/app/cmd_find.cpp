@@ -26,7 +26,8 @@ int Help() {
         "                  [--data DIR] [--limit N] [--json]\n"
         "  TEXT: a Japanese or English name, a designation (M42, N7000, \"Alp Ori\", \"α Ori\", \"58 "
         "Ori\"),\n"
-        "  or the start of one; several words are joined with spaces\n");
+        "  or the start of one; several words are joined with spaces\n"
+        "  RA and Dec are mean places of the instant, as the chart draws them\n");
     return 0;
 }
 

@@ -263,8 +263,8 @@ bool ProjectEquatorial(const ProjectionContext& ctx, double ra, double dec, doub
     return ProjectHourAngle(ctx, cd * std::cos(h), cd * std::sin(h), std::sin(dec), x, y, sinAltitude);
 }
 
-bool ProjectCatalogue(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type, int index,
-                      int& x, int& y, double& sinAltitude) {
+bool ProjectCatalogue(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type,
+                      int index, int& x, int& y, double& sinAltitude) {
     if (!PassesLimits(ctx, magnitude, type, index)) return false;
     const Vector3 v = CatalogueHourAngle(ctx, ra, dec);
     return ProjectHourAngle(ctx, v.x, v.y, v.z, x, y, sinAltitude);

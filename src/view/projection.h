@@ -124,8 +124,8 @@ bool ProjectEquatorial(const ProjectionContext& ctx, double ra, double dec, doub
                        int index, int& x, int& y, double& sinAltitude);
 
 // The same test and projection for a mean place of the catalogue's epoch, carried to the instant.
-bool ProjectCatalogue(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type, int index,
-                      int& x, int& y, double& sinAltitude);
+bool ProjectCatalogue(const ProjectionContext& ctx, double ra, double dec, double magnitude, int type,
+                      int index, int& x, int& y, double& sinAltitude);
 // A catalogue direction to horizontal coordinates (azimuth from north through east) of the instant.
 void CatalogueToHorizontal(const ProjectionContext& ctx, double ra, double dec, double& azimuth,
                            double& altitude);
@@ -135,7 +135,8 @@ void CatalogueToHorizontal(const ProjectionContext& ctx, double ra, double dec, 
 template <typename Record>
 bool ProjectRecord(const ProjectionContext& ctx, const Record& r, int index, int& x, int& y,
                    double& sinAltitude) {
-    if (r.isBody()) return ProjectEquatorial(ctx, r.ra, r.dec, r.magnitude, int(r.type), index, x, y, sinAltitude);
+    if (r.isBody())
+        return ProjectEquatorial(ctx, r.ra, r.dec, r.magnitude, int(r.type), index, x, y, sinAltitude);
     return ProjectCatalogue(ctx, r.ra, r.dec, r.magnitude, int(r.type), index, x, y, sinAltitude);
 }
 

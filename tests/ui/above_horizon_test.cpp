@@ -30,10 +30,12 @@ ViewState Tokyo() {
     return v;
 }
 
-// The right ascension and declination of a point on the meridian, south of the zenith, at `altitude`.
+// The right ascension and declination a record stores (a catalogue place) for a point on the
+// meridian, south of the zenith, at `altitude` at the instant.
 void OnMeridian(const RenderTime& t, double altitudeDeg, double& ra, double& dec) {
-    ra = t.lst;
-    dec = t.latitude - (90.0 - altitudeDeg) * kDeg;
+    const Equatorial stored = CataloguePlace(t, t.lst, t.latitude - (90.0 - altitudeDeg) * kDeg);
+    ra = stored.ra;
+    dec = stored.dec;
 }
 
 int AltitudeByTransform(const RenderTime& t, double ra, double dec) {
@@ -135,8 +137,9 @@ TEST(AboveHorizon, LinesOrderFormatsAndTheSixDegreeCut) {
     EXPECT_EQ(list[3].kind, AboveHorizonEntry::Kind::Object);
     EXPECT_EQ(list[3].index, 2) << "the entry names the record it lists";
     EXPECT_EQ(list[9].index, 10);
-    EXPECT_EQ(AltitudeByTransform(t, objects[1].ra, objects[1].dec), 5);
-    EXPECT_EQ(AltitudeByTransform(t, objects[2].ra, objects[2].dec), 6);
+    const Equatorial low = PlaceOfDate(t, objects[1]), six = PlaceOfDate(t, objects[2]);
+    EXPECT_EQ(AltitudeByTransform(t, low.ra, low.dec), 5);
+    EXPECT_EQ(AltitudeByTransform(t, six.ra, six.dec), 6);
 }
 
 TEST(AboveHorizon, WithoutACatalogueOnlyPlanetsAndMoon) {

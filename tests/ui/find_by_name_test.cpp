@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "astro/time.h"
 #include "fakes/catalogue_builder.h"
 #include "skydata/catalogue.h"
 #include "skydata/star_record.h"
 #include "skydata/text_codec.h"
+#include "ui/above_horizon.h"
 #include "view/celes_view.h"
 #include "view/render_records.h"
 
@@ -139,6 +142,35 @@ TEST(FindByName, PositionsOfBodiesAndStars) {
     EXPECT_GT(pb.altitudeDeg, 40);  // a January evening in Japan
     EXPECT_GE(pb.azimuthDeg, 0);
     EXPECT_LT(pb.azimuthDeg, 360);
+}
+
+// Far from the catalogue's epoch, find and the above-horizon list give the place the chart draws:
+// Betelgeuse's mean place of 1990 March 20 (PyEphem, from J2000 05h55m10.31s +07d24'25.4"), not
+// its 2030.0 place 32' away.
+TEST(FindByName, FindAndTheListGiveThePlaceOfTheChartsDate) {
+    NameIndex index;
+    index.build(Shipped());
+    ViewState v;
+    v.year = 1990;
+    v.month = 3;
+    v.day = 20;
+    v.hour = 19;
+    v.minute = 30;
+    const RenderTime t = MakeRenderTime(v);
+    const FindEntry& betelgeuse = index.entry(index.find("Alp Ori")[0].entry);
+    const FoundPosition p = PositionOf(betelgeuse, Shipped(), t, MakeRenderEphemeris(v, t));
+    const double arcsec = kPi / 180 / 3600;
+    EXPECT_NEAR(p.ra, 88.66051195 * kPi / 180, 5 * arcsec / std::cos(p.dec));
+    EXPECT_NEAR(p.dec, 7.40584496 * kPi / 180, 5 * arcsec);
+    bool listed = false;
+    for (const AboveHorizonEntry& e : AboveHorizonList(Shipped(), v)) {
+        if (e.kind != AboveHorizonEntry::Kind::Object || e.index != betelgeuse.index) continue;
+        listed = true;
+        EXPECT_DOUBLE_EQ(e.ra, p.ra);
+        EXPECT_DOUBLE_EQ(e.dec, p.dec);
+        EXPECT_EQ(e.altitude, int(p.altitudeDeg));
+    }
+    EXPECT_TRUE(listed);
 }
 
 TEST(FindByName, FoldingRules) {

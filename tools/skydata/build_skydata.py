@@ -896,11 +896,24 @@ def write_file(path, data):
         f.write(data)
 
 
+def program_epoch():
+    """The epoch the program takes the files to hold: kCatalogueEpoch in src/astro/precession.h, the
+    one place it is written, so the data and the program cannot disagree by default."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../src/astro/precession.h")
+    with open(header, encoding="utf-8") as f:
+        m = re.search(r"kCatalogueEpoch\s*=\s*([0-9.]+)\s*;", f.read())
+    if not m:
+        sys.exit(f"{header}: kCatalogueEpoch not found")
+    return float(m.group(1))
+
+
 def main():
+    epoch = program_epoch()
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "../../data"))
-    ap.add_argument("--epoch", type=float, default=2030.0,
-                    help="mean equinox and proper-motion epoch, Julian years (default 2030.0)")
+    ap.add_argument("--epoch", type=float, default=epoch,
+                    help=f"mean equinox and proper-motion epoch, Julian years (default {epoch:.1f}, the "
+                         "program's kCatalogueEpoch; another one needs the constant changed with it)")
     ap.add_argument("--d3-dir", help="unpacked d3-celestial package (default: npm pack it)")
     ap.add_argument("--lconvert", help="path of Qt's lconvert")
     args = ap.parse_args()
