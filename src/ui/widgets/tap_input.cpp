@@ -342,6 +342,14 @@ void TapInput::openFind() {
         ViewState& s = view_->state();
         const RenderTime t = MakeRenderTime(s);
         const FoundPosition p = PositionOf(e, *records_, t, MakeRenderEphemeris(s, t));
+        if (e.kind == FindEntry::Kind::Deep) {
+            // A deep star or object is drawn by the next chart of its field; the view turns to it.
+            if (TurnViewTowards(s, p.ra, p.dec, navigator())) {
+                view_->recompute();
+                view_->saveSettings();
+            }
+            return p.altitudeDeg < 0 ? QString::fromUtf8("地平線の下にあります") : QString();
+        }
         const RecordRef record{e.kind == FindEntry::Kind::Body ? RecordKind::Body : RecordKind::Object,
                                e.index};
         if (TurnViewTowards(s, p.ra, p.dec, navigator())) {
@@ -359,6 +367,8 @@ void TapInput::openFind() {
         target.name = e.name.empty() ? e.designation : e.name;
         if (e.kind == FindEntry::Kind::Body)
             target.body = BodyFromIndex(e.index);
+        else if (e.kind == FindEntry::Kind::Deep)
+            target.fixed = {e.deep->ra, e.deep->dec};
         else
             target.fixed = {records_->object(e.index).ra, records_->object(e.index).dec};
         openAltitudeGraph(target);
