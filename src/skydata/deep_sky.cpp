@@ -150,6 +150,11 @@ void DeepStarFile::cellBounds(std::uint32_t cell, double& west, double& width, d
 DeepStar DeepStarFile::decode(std::uint32_t cell, const std::uint8_t* r, bool numbered) const {
     double west, width, south;
     cellBounds(cell, west, width, south);
+    return decodeIn(west, width, south, r, numbered);
+}
+
+DeepStar DeepStarFile::decodeIn(double west, double width, double south, const std::uint8_t* r,
+                                bool numbered) const {
     DeepStar s;
     s.ra = west + (U16(r) + 0.5) / 65536.0 * width;
     s.dec = south + (U16(r + 2) + 0.5) / 65536.0 * (kPi / bands_);
@@ -176,13 +181,23 @@ void DeepStarFile::forEach(const SkyCap& cap, double limit,
     const int b1 = std::clamp(static_cast<int>(std::floor((north + kHalfPi) / height)), 0, int(bands_) - 1);
     // A magnitude byte at or under this is within the limit.
     const int limitByte = static_cast<int>(std::floor((limit + 2.0) * 20.0 + 1e-6));
+    // The cap's box in the cell's own units, so a star outside it is passed over before decoding.
+    const double raUnit = 65536.0, decUnit = 65536.0 / height;
     for (int band = b0; band <= b1; ++band) {
         const std::uint32_t first = U32(p + bandsAt_ + 4 * std::size_t(band));
         const std::uint32_t end =
             band + 1 < int(bands_) ? U32(p + bandsAt_ + 4 * std::size_t(band + 1)) : cells_;
         const std::uint32_t n = end - first;
         const double width = kTwoPi / n;
-        auto visitCell = [&](std::uint32_t cell) {
+        const double bandSouth = -kHalfPi + band * height;
+        const double decLo = (south - bandSouth) * decUnit - 1, decHi = (north - bandSouth) * decUnit + 1;
+        auto visitCell = [&](std::uint32_t index) {
+            const std::uint32_t cell = first + index;
+            const double west = index * width;
+            // Right ascension offsets of the cap's edges from this cell's west edge, in units.
+            const double raLo =
+                halfRa >= kPi ? -1e18 : (std::remainder(cap.ra - halfRa - west, kTwoPi)) / width * raUnit - 1;
+            const double raHi = halfRa >= kPi ? 1e18 : raLo + 2 * halfRa / width * raUnit + 2;
             const std::uint8_t* row = p + cellsAt_ + 8 * std::size_t(cell);
             for (int part = 0; part < 2; ++part) {
                 const std::uint32_t from = U32(row + 4 * part), to = U32(row + 8 + 4 * part);
@@ -191,26 +206,31 @@ void DeepStarFile::forEach(const SkyCap& cap, double limit,
                 for (std::uint32_t i = from; i < to; ++i) {
                     const std::uint8_t* r = p + at + size * i;
                     if (r[8] > limitByte) break;  // brightest first: the rest are fainter
-                    if (!visit(decode(cell, r, part == 0))) return false;
+                    const double d = U16(r + 2), a = U16(r);
+                    if (d < decLo || d > decHi) continue;
+                    // The box may wrap past the cell's east edge into the next turn.
+                    if (!(a >= raLo && a <= raHi) &&
+                        !(a + kTwoPi / width * raUnit >= raLo && a + kTwoPi / width * raUnit <= raHi))
+                        continue;
+                    if (!visit(decodeIn(west, width, bandSouth, r, part == 0))) return false;
                 }
             }
             return true;
         };
         if (halfRa >= kPi || n == 1) {
             for (std::uint32_t c = 0; c < n; ++c)
-                if (!visitCell(first + c)) return;
+                if (!visitCell(c)) return;
             continue;
         }
-        const double bandHalf = std::min(kPi, halfRa);
-        int c0 = static_cast<int>(std::floor((cap.ra - bandHalf) / width));
-        int c1 = static_cast<int>(std::floor((cap.ra + bandHalf) / width));
+        int c0 = static_cast<int>(std::floor((cap.ra - halfRa) / width));
+        int c1 = static_cast<int>(std::floor((cap.ra + halfRa) / width));
         if (c1 - c0 + 1 >= int(n)) {
             c0 = 0;
             c1 = int(n) - 1;
         }
         for (int c = c0; c <= c1; ++c) {
             const int wrapped = ((c % int(n)) + int(n)) % int(n);
-            if (!visitCell(first + std::uint32_t(wrapped))) return;
+            if (!visitCell(std::uint32_t(wrapped))) return;
         }
     }
 }

@@ -71,9 +71,10 @@ class DeepStarFile {
     std::uint32_t cellCount() const { return cells_; }
     std::size_t mappedBytes() const { return map_.size(); }
 
-    // Every star of magnitude <= limit in the cells that touch `cap`, brightest first within each
-    // cell and part (numbered, then plain); `visit` returns false to stop. Stars outside the cap
-    // but in a touched cell are given too: the caller's projection decides.
+    // Every star of magnitude <= limit within the box of right ascension and declination around
+    // `cap`, cell by cell, brightest first within each cell and part (numbered, then plain);
+    // `visit` returns false to stop. Only the cells the box touches are read, and a star outside
+    // the box is passed over before it is decoded.
     void forEach(const SkyCap& cap, double limit, const std::function<bool(const DeepStar&)>& visit) const;
     // The star of a HIP or HD number (a scan of the numbered part).
     std::optional<DeepStar> findHip(int hip) const;
@@ -81,6 +82,7 @@ class DeepStarFile {
 
   private:
     DeepStar decode(std::uint32_t cell, const std::uint8_t* p, bool numbered) const;
+    DeepStar decodeIn(double west, double width, double south, const std::uint8_t* p, bool numbered) const;
     void cellBounds(std::uint32_t cell, double& west, double& width, double& south) const;
     std::optional<DeepStar> findNumber(int hip, int hd) const;
 

@@ -105,7 +105,7 @@ const std::vector<FixtureStar> kStars = {
     {3, 32768, 32768, 100, -200, 7.0, 0.66, 1, 1234, 5678},
     {3, 0, 0, 0, 0, 9.5, 1.5, 1},
     // Cell 0: south band, ra 0..180.
-    {0, 16384, 65535, 0, 0, 8.0, 0.0, 0, 0, 42},
+    {0, 16384, 100, 0, 0, 8.0, 0.0, 0, 0, 42},
 };
 
 TEST(DeepStarFile, DecodesPositionMotionMagnitudeColourAndNumbers) {
@@ -115,11 +115,18 @@ TEST(DeepStarFile, DecodesPositionMotionMagnitudeColourAndNumbers) {
     EXPECT_EQ(f.starCount(), 3u);
     EXPECT_EQ(f.epoch(), 2000.0);
     std::vector<DeepStar> seen;
+    // A small cap reads cell 3 and passes over its star in the corner, outside the cap's box.
     f.forEach({135 * kDegToRad, 45 * kDegToRad, 5 * kDegToRad}, 10.5, [&](const DeepStar& s) {
         seen.push_back(s);
         return true;
     });
-    ASSERT_EQ(seen.size(), 2u);  // only cell 3 is read; numbered first
+    ASSERT_EQ(seen.size(), 1u);
+    seen.clear();
+    f.forEach({135 * kDegToRad, 45 * kDegToRad, 46 * kDegToRad}, 10.5, [&](const DeepStar& s) {
+        if (s.ra > kHalfPi && s.ra < kPi) seen.push_back(s);  // cell 3's own
+        return true;
+    });
+    ASSERT_EQ(seen.size(), 2u);  // numbered first
     const DeepStar& a = seen[0];
     EXPECT_NEAR(a.ra * kRadToDeg, 90 + (32768 + 0.5) / 65536 * 90, 1e-9);
     EXPECT_NEAR(a.dec * kRadToDeg, (32768 + 0.5) / 65536 * 90, 1e-9);

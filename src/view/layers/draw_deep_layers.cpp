@@ -328,7 +328,8 @@ void DrawDeepLayers(RenderContext& rc) {
     };
     auto capFor = [&](const Frame& f) {
         const Equatorial c = ToEquatorial(Apply(Transposed(f.toChart.toMean), UnitVector(centreOfDate)));
-        return SkyCap{c.ra, c.dec, *field * 0.75 * kDegToRad + 1.0 * kDegToRad};
+        // Half the diagonal of the larger side's square, a little more.
+        return SkyCap{c.ra, c.dec, (*field * 0.72 + 0.2) * kDegToRad};
     };
 
     std::vector<StarRecord>& records = rc.result.deep;
