@@ -367,9 +367,11 @@ void TapInput::openFind() {
         target.name = e.name.empty() ? e.designation : e.name;
         if (e.kind == FindEntry::Kind::Body)
             target.body = BodyFromIndex(e.index);
-        else if (e.kind == FindEntry::Kind::Deep)
-            target.fixed = {e.deep->ra, e.deep->dec};
-        else
+        else if (e.kind == FindEntry::Kind::Deep) {
+            const RenderTime t = MakeRenderTime(view_->state());
+            const FoundPosition p = PositionOf(e, *records_, t, MakeRenderEphemeris(view_->state(), t));
+            target.fixed = {p.ra, p.dec};  // the place of the date, as find gives it
+        } else
             target.fixed = {records_->object(e.index).ra, records_->object(e.index).dec};
         openAltitudeGraph(target);
     };
