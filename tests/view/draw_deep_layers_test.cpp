@@ -26,7 +26,9 @@ TEST(DeepLayers, LimitFollowsTheField) {
     for (const auto& c : cases) EXPECT_NEAR(DeepStarLimit(c.field), c.limit, 1e-9) << c.field;
     // Fainter as the field narrows, never a step back.
     for (double f = 59; f > 2; f *= 0.9) EXPECT_GE(DeepStarLimit(f * 0.9), DeepStarLimit(f)) << f;
-    EXPECT_NEAR(DeepObjectLimit(10), 13.0, 1e-9);
+    EXPECT_NEAR(DeepObjectLimit(60), 8.0, 1e-9);
+    EXPECT_NEAR(DeepObjectLimit(10), 11.0, 1e-9);
+    EXPECT_NEAR(DeepObjectLimit(1), 15.0, 1e-9);
 }
 
 // A zoom chart 480 x 270 pixels, 5 degrees across, looking up at altitude 60 to the south.
@@ -68,6 +70,18 @@ TEST(DeepLayers, ZoomChartDrawsStarsToTheFieldsLimitInsideTheChart) {
         EXPECT_LE(std::abs(y - e.y), 1);
     }
     EXPECT_GT(stars, 20);
+
+    // The constellation filter: only the chosen constellation's deep stars stay.
+    std::string some;
+    for (const StarRecord& r : h.result.deep)
+        if (r.type == +ObjectType::Star) some = fieldText(r.constellation);
+    h.switches.selection.clear();
+    h.switches.selection.add(some);
+    h.view.selectedOnly = true;
+    DrawDeepLayers(h.context());
+    ASSERT_FALSE(h.result.deep.empty());
+    for (const StarRecord& r : h.result.deep) EXPECT_EQ(fieldText(r.constellation), some);
+    h.view.selectedOnly = false;
 
     h.switches.deepLayers = false;
     RenderContext& off = h.context();

@@ -30,6 +30,7 @@ constexpr std::size_t kDeepMarkAt = 19;
 constexpr std::size_t kMaxDeepRecords = 5000;
 constexpr double kWholeSkyField = 60.0;
 constexpr double kNoMagnitude = 30.0;
+constexpr double kUnknownObjectMagnitude = 13.5;
 
 // OpenNGC's type to the catalogue's mark code of its kind (view/layers/draw_deepsky.h).
 int MarkCode(DeepObjectType t) {
@@ -197,7 +198,10 @@ double DeepStarLimit(double field) {
 }
 
 double DeepObjectLimit(double field) {
-    return DeepStarLimit(field) + 4.0;
+    if (field >= kWholeSkyField) return 8.0;
+    if (field <= 1.0) return 15.0;
+    if (field >= 10.0) return 11.0 - 3.0 * std::log10(field / 10.0) / std::log10(kWholeSkyField / 10.0);
+    return 15.0 - 4.0 * std::log10(field) / std::log10(10.0);
 }
 
 bool IsDeepRecord(const StarRecord& r) {
@@ -332,6 +336,11 @@ void DrawDeepLayers(RenderContext& rc) {
         return SkyCap{c.ra, c.dec, (*field * 0.72 + 0.2) * kDegToRad};
     };
 
+    // The constellation filter holds for the deep layers as for the catalogue's records.
+    const bool selectedOnly = rc.projection.input.selectedOnly;
+    auto selected = [&](const std::array<char, 4>& abbreviation) {
+        return !selectedOnly || rc.switches.selection.isSelected(std::string_view(abbreviation.data()), true);
+    };
     std::vector<StarRecord>& records = rc.result.deep;
     auto record = [&](StarRecord r, int x, int y, bool drawStar, double sinAlt) {
         if (records.size() >= kMaxDeepRecords) {
@@ -357,7 +366,9 @@ void DrawDeepLayers(RenderContext& rc) {
         const Colour pen = rc.foreground(ColourEntry::NegativeTypeMark);
         files.objects.forEach(capFor(f), [&](const DeepObject& o) {
             if (o.type == DeepObjectType::Other) return true;  // duplicates and objects not found
-            if (o.magnitude.value_or(objectLimit - 0.5) > objectLimit) return true;
+            // An object without a known magnitude counts as faint (most are).
+            if (o.magnitude.value_or(kUnknownObjectMagnitude) > objectLimit || !selected(o.constellation))
+                return true;
             int x = 0, y = 0;
             double s = 1.0;
             if (!Project(rc, f, o.ra, o.dec, x, y, s)) return true;
@@ -375,6 +386,7 @@ void DrawDeepLayers(RenderContext& rc) {
         const Frame f = frameFor(files.stars.epoch());
         const bool dim = v.lightPollution != 0;
         files.stars.forEach(capFor(f), starLimit, [&](const DeepStar& star) {
+            if (!selected(star.constellation)) return true;
             const Equatorial p = WithMotion(star.ra, star.dec, star.pmRa, star.pmDec, f.years);
             int x = 0, y = 0;
             double s = 1.0;

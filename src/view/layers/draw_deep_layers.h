@@ -23,7 +23,8 @@ std::optional<double> ChartFieldDegrees(const ProjectionContext& projection);
 // The faintest deep star a field shows: 6.5 at 60 degrees and more, 9 at 10, 10.5 at 3 and less,
 // straight in the logarithm of the field between.
 double DeepStarLimit(double fieldDegrees);
-// The faintest OpenNGC object shown: four magnitudes fainter than the stars.
+// The faintest OpenNGC object shown: 8 at 60 degrees, 11 at 10, 15 at 1 (those without a known
+// magnitude count as 13.5, so they show below about 3 degrees).
 double DeepObjectLimit(double fieldDegrees);
 
 // Draws the deep objects and then the deep stars (DrawSky's step before the catalogue's stars).
