@@ -9,6 +9,7 @@
 #include "platform/posix/ini_settings_store.h"
 #include "skydata/catalogue.h"
 #include "skydata/data_location.h"
+#include "skydata/deep_sky.h"
 #include "skydata/settings_table.h"
 #include "view/layers/draw_deepsky.h"
 
@@ -98,6 +99,33 @@ std::string activeCatalogue() {
     return Settings(store).readString(Setting::CelesData, defaultCataloguePath(programDir()));
 }
 
+// The deep layers' files beside a catalogue: what each holds, or why it cannot be read.
+struct DeepInfo {
+    std::string starsPath, objectsPath;
+    std::string starsProblem, objectsProblem;
+    std::uint32_t stars = 0, cells = 0, objects = 0;
+    double starsEpoch = 0.0, objectsEpoch = 0.0;
+};
+
+DeepInfo ReadDeepInfo(const std::string& cataloguePath) {
+    DeepInfo d;
+    const std::string folder = folderOf(cataloguePath);
+    d.starsPath = companionPath(folder, kDeepStarFile);
+    d.objectsPath = companionPath(folder, kDeepObjectFile);
+    DeepStarFile stars;
+    if (stars.open(d.starsPath, &d.starsProblem)) {
+        d.stars = stars.starCount();
+        d.cells = stars.cellCount();
+        d.starsEpoch = stars.epoch();
+    }
+    DeepObjectFile objects;
+    if (objects.open(d.objectsPath, &d.objectsProblem)) {
+        d.objects = objects.objectCount();
+        d.objectsEpoch = objects.epoch();
+    }
+    return d;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: celes catalog info [FILE] [--json]\n"
@@ -160,8 +188,17 @@ int cmdCatalog(const Args& args) {
                         jsonString(typeName(entry.first)).c_str());
             first = false;
         }
-        std::printf("}, \"epoch\": %.1f, \"problem\": %s}\n", kCatalogueEpoch,
-                    problem.empty() ? "null" : jsonString(problem).c_str());
+        const DeepInfo d = ReadDeepInfo(path);
+        std::printf(
+            "}, \"epoch\": %.1f, \"deep_stars\": {\"file\": %s, \"stars\": %u, \"cells\": %u, \"epoch\": "
+            "%.1f, \"problem\": "
+            "%s}",
+            kCatalogueEpoch, jsonString(d.starsPath).c_str(), d.stars, d.cells, d.starsEpoch,
+            d.starsProblem.empty() ? "null" : jsonString(d.starsProblem).c_str());
+        std::printf(", \"deep_objects\": {\"file\": %s, \"objects\": %u, \"epoch\": %.1f, \"problem\": %s}",
+                    jsonString(d.objectsPath).c_str(), d.objects, d.objectsEpoch,
+                    d.objectsProblem.empty() ? "null" : jsonString(d.objectsProblem).c_str());
+        std::printf(", \"problem\": %s}\n", problem.empty() ? "null" : jsonString(problem).c_str());
     } else {
         std::printf("file:            %s\n", path.c_str());
         std::printf("format word:     %u\n", load.formatWord);
@@ -176,6 +213,17 @@ int cmdCatalog(const Args& args) {
                         load.rejectedNoPosition, load.rejectedType);
         std::printf("\nby type code:\n");
         for (const auto& [code, n] : byType) std::printf("  %6d  %-20s %d\n", code, typeName(code), n);
+        const DeepInfo d = ReadDeepInfo(path);
+        if (d.starsProblem.empty())
+            std::printf("deep stars:      %s: %u stars in %u cells, epoch %.1f\n", d.starsPath.c_str(),
+                        d.stars, d.cells, d.starsEpoch);
+        else
+            std::printf("deep stars:      %s\n", d.starsProblem.c_str());
+        if (d.objectsProblem.empty())
+            std::printf("OpenNGC objects: %s: %u objects, epoch %.1f\n", d.objectsPath.c_str(), d.objects,
+                        d.objectsEpoch);
+        else
+            std::printf("OpenNGC objects: %s\n", d.objectsProblem.c_str());
     }
     if (!problem.empty()) {
         std::fprintf(stderr, "celes catalog: %s: %s\n", path.c_str(), problem.c_str());

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,8 @@ struct RenderOptions {
     std::string output;
     std::string dataDir;
     std::optional<int> azimuth;
+    bool deepLayers = true;            // --no-deep leaves the deep stars and OpenNGC objects out
+    double deepMagnitudeLimit = 10.5;  // --mag beyond 7 reaches into the deep stars
 };
 
 // What the options write into while the command line is read.
@@ -184,8 +187,23 @@ const RenderOption kRenderOptions[] = {
     {"--add-ins", nullptr, "the add-in list (empty by default)", nullptr, Setting::AdinEnable, 1},
     {"--star-names", nullptr, "proper names of stars in the direction and zoom views", nullptr,
      Setting::BrStarName, 1},
-    {"--mag", "N", "magnitude limit 1 to 7 (7: every star)",
-     [](RenderRequest& r, const std::string& v) { return SetNumber<Setting::SettingMagnit>(r, v, "--mag"); }},
+    {"--mag", "M",
+     "magnitude limit 1 to 10.5: up to 7 the catalogue's stars (7: all of them), beyond 7 the deep stars "
+     "of zoomed-in charts as well, never beyond the field's own limit",
+     [](RenderRequest& r, const std::string& v) -> std::string {
+         char* end = nullptr;
+         const double m = std::strtod(v.c_str(), &end);
+         if (v.empty() || !end || *end != '\0' || !(m >= 1.0 && m <= 10.5)) return "--mag takes 1 to 10.5";
+         // The catalogue's setting keeps its whole magnitudes (7: every star).
+         r.settings.writeInt(Setting::SettingMagnit, std::min(7, static_cast<int>(m)));
+         r.opt.deepMagnitudeLimit = m;
+         return {};
+     }},
+    {"--no-deep", nullptr, "no deep stars or OpenNGC objects in zoomed-in charts",
+     [](RenderRequest& r, const std::string&) -> std::string {
+         r.opt.deepLayers = false;
+         return {};
+     }},
     {"--light-pollution", "N", "light pollution 0 to 20",
      [](RenderRequest& r, const std::string& v) {
          return SetNumber<Setting::KougaiReduce>(r, v, "--light-pollution");
@@ -420,6 +438,8 @@ int cmdRender(const Args& argsIn) {
 
     platform::QtGraphicsFactory graphics;
     CCelesView view(store, doc, &graphics, nullptr, &window);
+    view.layers().deepLayers = opt.deepLayers;
+    view.layers().deepMagnitudeLimit = opt.deepMagnitudeLimit;
     ViewState& state = view.state();
     CAstroTime local = placeTime.local
                            ? *placeTime.local

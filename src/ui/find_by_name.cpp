@@ -1,12 +1,16 @@
 #include "ui/find_by_name.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "astro/coords.h"
+#include "astro/precession.h"
 #include "astro/time.h"
 #include "skydata/constellation_names.h"
 #include "skydata/data_location.h"
+#include "skydata/deep_sky.h"
 #include "skydata/greek.h"
 #include "skydata/star_record.h"
 #include "skydata/text_codec.h"
@@ -14,6 +18,7 @@
 #include "ui/navigator.h"
 #include "view/celes_view.h"
 #include "view/display_modes.h"
+#include "view/layers/draw_deep_layers.h"
 
 namespace celes {
 
@@ -105,12 +110,16 @@ std::string FoldForFind(std::string_view s) {
 
 void NameIndex::build(const RecordSource& records) {
     const std::string folder = records.dataFolder();
+    dataFolder_ = folder;
     build(records,
           folder.empty() ? NameAliases() : readNameAliases(companionPath(folder, kNameAliasFileName)));
 }
 
 void NameIndex::build(const RecordSource& records, const NameAliases& aliases) {
     entries_.clear();
+    deepEntries_.clear();
+    if (dataFolder_.empty()) dataFolder_ = records.dataFolder();
+    deep_ = std::make_shared<DeepFiles>();
     entries_.reserve(std::size_t(records.objectCount()) + std::size(kBodies));
     for (int i = 0, n = records.objectCount(); i < n; ++i) {
         const StarRecord& r = records.object(i);
@@ -193,10 +202,76 @@ void NameIndex::build(const RecordSource& records, const NameAliases& aliases) {
     }
 }
 
+struct NameIndex::DeepFiles {
+    bool tried = false;
+    DeepStarFile stars;
+    DeepObjectFile objects;
+};
+
+namespace {
+
+// "HIP 1", "hip1", "HD 224700" -> the number after the prefix, or 0.
+int NumberAfter(std::string_view query, std::string_view prefix) {
+    std::string t;
+    for (char c : query)
+        if (c != ' ' && c != '\t') t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (t.size() <= prefix.size() || t.compare(0, prefix.size(), prefix) != 0 || t.size() - prefix.size() > 7)
+        return 0;
+    int n = 0;
+    for (std::size_t i = prefix.size(); i < t.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return 0;
+        n = n * 10 + (t[i] - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::optional<FindEntry> NameIndex::findDeep(std::string_view query) const {
+    const int hip = NumberAfter(query, "HIP");
+    const int hd = hip ? 0 : NumberAfter(query, "HD");
+    const std::string ngc = hip || hd ? std::string() : NormalisedNgcDesignation(query);
+    if (!hip && !hd && ngc.empty()) return std::nullopt;
+    if (!deep_) return std::nullopt;
+    if (!deep_->tried) {
+        deep_->tried = true;
+        std::string error;
+        if (!dataFolder_.empty()) {
+            if (!deep_->stars.open(dataFolder_ + kDeepStarFile, &error))
+                std::fprintf(stderr, "celes: %s\n", error.c_str());
+            if (!deep_->objects.open(dataFolder_ + kDeepObjectFile, &error))
+                std::fprintf(stderr, "celes: %s\n", error.c_str());
+        }
+    }
+    FindEntry e;
+    e.kind = FindEntry::Kind::Deep;
+    if (hip || hd) {
+        const std::optional<DeepStar> star = hip ? deep_->stars.findHip(hip) : deep_->stars.findHd(hd);
+        if (!star) return std::nullopt;
+        e.deep = DeepStarRecord(*star, deep_->stars.epoch());
+        e.designation = hip ? "HIP " + std::to_string(hip) : "HD " + std::to_string(hd);
+        e.magnitude = star->magnitude;
+    } else {
+        const std::optional<DeepObject> object = deep_->objects.find(ngc);
+        if (!object) return std::nullopt;
+        e.deep = DeepObjectRecord(*object, deep_->objects.epoch());
+        e.designation = object->designation;
+        e.magnitude = object->magnitude.value_or(99.0);
+    }
+    e.keys.push_back(FoldForFind(e.designation));
+    return e;
+}
+
 std::vector<FindMatch> NameIndex::find(std::string_view query, int limit) const {
     const std::string q = FoldForFind(query);
     std::vector<FindMatch> out;
+    deepEntries_.clear();
     if (q.empty() || limit <= 0) return out;
+    if (std::optional<FindEntry> deep = findDeep(query)) {
+        deepEntries_.push_back(std::move(*deep));
+        out.push_back({int(entries_.size()), 0});
+        if (--limit == 0) return out;
+    }
     const bool inside = CodePoints(q) >= 2;
     for (int i = 0, n = int(entries_.size()); i < n; ++i) {
         const FindEntry& e = entries_[std::size_t(i)];
@@ -214,16 +289,18 @@ std::vector<FindMatch> NameIndex::find(std::string_view query, int limit) const 
     }
     auto better = [this](const FindMatch& a, const FindMatch& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
-        const FindEntry& ea = entries_[std::size_t(a.entry)];
-        const FindEntry& eb = entries_[std::size_t(b.entry)];
+        const FindEntry& ea = entry(a.entry);
+        const FindEntry& eb = entry(b.entry);
         if (ea.magnitude != eb.magnitude) return ea.magnitude < eb.magnitude;
         return a.entry < b.entry;
     };
-    if (int(out.size()) > limit) {
-        std::partial_sort(out.begin(), out.begin() + limit, out.end(), better);
-        out.resize(std::size_t(limit));
+    // A deep entry, when there is one, stays first: the query named exactly it.
+    const auto from = out.begin() + (deepEntries_.empty() ? 0 : 1);
+    if (out.end() - from > limit) {
+        std::partial_sort(from, from + limit, out.end(), better);
+        out.resize(std::size_t(from - out.begin() + limit));
     } else {
-        std::sort(out.begin(), out.end(), better);
+        std::sort(from, out.end(), better);
     }
     return out;
 }
@@ -234,6 +311,11 @@ FoundPosition PositionOf(const FindEntry& e, const RecordSource& records, const 
     if (e.kind == FindEntry::Kind::Body) {
         p.ra = eph.bodies[std::size_t(e.index)].ra;
         p.dec = eph.bodies[std::size_t(e.index)].dec;
+    } else if (e.kind == FindEntry::Kind::Deep) {
+        const Equatorial ofDate =
+            MeanOfDate(MakeSkyOfDate(kCatalogueEpoch, RenderEpoch(t)), {e.deep->ra, e.deep->dec});
+        p.ra = ofDate.ra;
+        p.dec = ofDate.dec;
     } else {
         const Equatorial here = PlaceOfDate(t, records.object(e.index));
         p.ra = here.ra;

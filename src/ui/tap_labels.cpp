@@ -16,6 +16,7 @@
 #include "view/colour_table.h"
 #include "view/display_modes.h"
 #include "view/layers/draw_constellations.h"
+#include "view/layers/draw_deep_layers.h"
 #include "view/layers/draw_deepsky.h"
 #include "view/projection.h"
 #include "view/timer_ids.h"
@@ -44,7 +45,8 @@ std::string ConstellationNameOf(const StarRecord& r) {
     return cp932ToUtf8(name);
 }
 
-std::string IdentificationText(const StarRecord& r, ViewMode mode, double moonAge) {
+std::string IdentificationText(const StarRecord& r, ViewMode mode, double moonAge, double epoch) {
+    if (IsDeepRecord(r)) return DeepIdentificationText(r, epoch);
     if (r.classText[0] == '!') {  // a registered tap: its title and note
         std::string text = cp932ToUtf8(fieldText(r.designation));
         if (r.name && !r.name->empty()) {
@@ -136,7 +138,8 @@ void TapHandler::drawLabel(const StarRecord& r, int x, int y, bool tapped) {
     if (IsCatalogueStar(r)) drawTappedConstellation(r);
     if (tapped && labelImageHook_ && r.isBody() && view_.settings().on(Setting::Option2PlanetJpeg))
         labelImageHook_(r, labelled_);
-    const std::string text = IdentificationText(r, v.mode, MoonAge(v.year, v.month, v.day));
+    const std::string text =
+        IdentificationText(r, v.mode, MoonAge(v.year, v.month, v.day), RenderEpoch(view_.lastResult().time));
     platform::Graphics& gc = labelled_.Gc();
     gc.save();
     const bool enlarge = view_.settings().on(Setting::TapFontEnlarge);

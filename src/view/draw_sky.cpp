@@ -6,6 +6,7 @@
 #include "skydata/star_record.h"
 #include "view/colour_table.h"
 #include "view/drawn_objects.h"
+#include "view/layers/draw_deep_layers.h"
 #include "view/projection.h"
 #include "view/render_fill.h"
 #include "view/render_result.h"
@@ -110,6 +111,7 @@ void DrawSky(RenderContext& rc) {
     gc.setTextBackground(rc.textBackground);
 
     DrawConstellations(rc);  // 10
+    DrawDeepLayers(rc);      // 10a: deep stars and OpenNGC objects, under the catalogue's stars
     DrawStars(rc);           // 11
     DrawTaps(rc);            // 12
     DrawNumberedMarks(rc);   // 13

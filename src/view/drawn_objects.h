@@ -16,6 +16,7 @@ enum class RecordKind : std::uint8_t {
     Mark,    // a numbered mark slot 0..4
     AddIn,   // the render result's add-in records
     Body,    // the render result's body records, by Body
+    Deep,    // the render result's records of deep stars and OpenNGC objects drawn
 };
 
 struct RecordRef {
@@ -41,6 +42,10 @@ class DrawnObjectList {
         entries_.push_back({ref, Clamp16(x), Clamp16(y)});
     }
     void Clear() { entries_.clear(); }
+    // Takes the last entry back (a layer that drew an object it does not let a tap find).
+    void DropLast() {
+        if (!entries_.empty()) entries_.pop_back();
+    }
     int Size() const { return int(entries_.size()); }
     const std::vector<DrawnObject>& Entries() const { return entries_; }
 

@@ -151,6 +151,8 @@ const StarRecord* RenderResult::Resolve(const RecordSource& records, RecordRef r
         case RecordKind::AddIn:
             return i >= 0 && i < static_cast<int>(addIns.size()) ? &addIns[static_cast<std::size_t>(i)]
                                                                  : nullptr;
+        case RecordKind::Deep:
+            return i >= 0 && i < static_cast<int>(deep.size()) ? &deep[static_cast<std::size_t>(i)] : nullptr;
         case RecordKind::Body:
             return BodyFromIndex(i) ? &bodies[static_cast<std::size_t>(i)] : nullptr;
     }

@@ -40,6 +40,9 @@ struct RenderResult {
     // Records the render made: the Sun, Moon and planets by Body, and the add-in objects drawn.
     std::array<StarRecord, kBodyCount> bodies{};
     std::vector<StarRecord> addIns;
+    // Records of the deep stars and OpenNGC objects drawn (view/layers/draw_deep_layers.h), at the
+    // catalogue's epoch like the document's records.
+    std::vector<StarRecord> deep;
     // Numbers (0..199) found at byte 4 of the designations of non-star catalogue records drawn.
     std::array<std::uint8_t, 200> seenNumbers{};
     // The constellation files could not be held in memory: the view drops "MEMORY"/"SEIZE_FILES".

@@ -222,3 +222,46 @@ TEST(FindByName, SeveralMatchesComeInRankThenBrightnessOrder) {
 
 }  // namespace
 }  // namespace celes
+
+namespace celes {
+namespace {
+
+// Deep stars and OpenNGC objects come from the deep layers' files beside the catalogue, at their
+// places of the date.
+TEST(FindByName, DeepStarsAndObjectsByNumberAndDesignation) {
+    NameIndex index;
+    index.build(Shipped());
+    const struct {
+        const char* query;
+        const char* designation;
+        double raDeg, decDeg;  // J2000
+    } cases[] = {
+        {"HIP 1", "HIP 1", 0.00092, 1.0890},       {"hd224700", "HD 224700", 0.00092, 1.0890},
+        {"NGC 891", "NGC 891", 35.6392, 42.3491},  {"N891", "NGC 891", 35.6392, 42.3491},
+        {"IC 1396", "IC 1396", 324.7401, 57.4891},
+    };
+    ViewState v;
+    v.year = 2000;
+    v.month = 1;
+    v.day = 1;
+    v.hour = 21;  // JST: 12h UT, the epoch J2000.0
+    const RenderTime t = MakeRenderTime(v);
+    const RenderEphemeris e = MakeRenderEphemeris(v, t);
+    for (const auto& c : cases) {
+        const std::vector<FindMatch> m = index.find(c.query);
+        ASSERT_FALSE(m.empty()) << c.query;
+        const FindEntry& found = index.entry(m[0].entry);
+        EXPECT_EQ(found.kind, FindEntry::Kind::Deep) << c.query;
+        EXPECT_EQ(found.designation, c.designation) << c.query;
+        const FoundPosition p = PositionOf(found, Shipped(), t, e);
+        EXPECT_NEAR(p.ra * 180 / kPi, c.raDeg, 0.01) << c.query;
+        EXPECT_NEAR(p.dec * 180 / kPi, c.decDeg, 0.01) << c.query;
+    }
+    // A number the files do not hold finds nothing of the deep layers.
+    for (const char* none : {"HIP 999999", "NGC 99999", "IC 0"})
+        for (const FindMatch& m : index.find(none))
+            EXPECT_NE(index.entry(m.entry).kind, FindEntry::Kind::Deep) << none;
+}
+
+}  // namespace
+}  // namespace celes

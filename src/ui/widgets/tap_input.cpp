@@ -347,6 +347,14 @@ void TapInput::openFind() {
         ViewState& s = view_->state();
         const RenderTime t = MakeRenderTime(s);
         const FoundPosition p = PositionOf(e, *records_, t, MakeRenderEphemeris(s, t));
+        if (e.kind == FindEntry::Kind::Deep) {
+            // A deep star or object is drawn by the next chart of its field; the view turns to it.
+            if (TurnViewTowards(s, p.ra, p.dec, navigator())) {
+                view_->recompute();
+                view_->saveSettings();
+            }
+            return p.altitudeDeg < 0 ? QString::fromUtf8("地平線の下にあります") : QString();
+        }
         const RecordRef record{e.kind == FindEntry::Kind::Body ? RecordKind::Body : RecordKind::Object,
                                e.index};
         if (TurnViewTowards(s, p.ra, p.dec, navigator())) {
@@ -364,7 +372,11 @@ void TapInput::openFind() {
         target.name = e.name.empty() ? e.designation : e.name;
         if (e.kind == FindEntry::Kind::Body)
             target.body = BodyFromIndex(e.index);
-        else
+        else if (e.kind == FindEntry::Kind::Deep) {
+            const RenderTime t = MakeRenderTime(view_->state());
+            const FoundPosition p = PositionOf(e, *records_, t, MakeRenderEphemeris(view_->state(), t));
+            target.fixed = {p.ra, p.dec};  // the place of the date, as find gives it
+        } else
             target.fixed = PlaceOfDate(MakeRenderTime(view_->state()), records_->object(e.index));
         openAltitudeGraph(target);
     };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skydata/constellation_selection.h"
+#include "skydata/deep_sky.h"
 #include "skydata/polyline.h"
 #include "skydata/star_record.h"
 
@@ -20,6 +21,11 @@ struct LayerSwitches {
     // "MEMORY"/"SEIZE_FILES": the constellation files are held in memory. A render that cannot have
     // the memory says so in its result, and the view drops the setting with its next save.
     bool polylinesInMemory = false;
+    // The deep layers (stars to magnitude 10.5, the OpenNGC objects): drawn in the zoom view and in
+    // direction views narrower than a whole sky, never in the whole-sky modes.
+    bool deepLayers = true;
+    // The faintest magnitude the deep stars reach whatever the field ("celes render --mag").
+    double deepMagnitudeLimit = 10.5;
 };
 
 struct LayerCache {
@@ -36,6 +42,15 @@ struct LayerCache {
     // that lets a ".p92" file be read.
     std::vector<std::uint8_t> milkyWayMask;
     bool drawingMilkyWay = false;
+
+    // The deep layers' files, mapped on the first chart that shows them, from the data folder they
+    // were opened for; a file that cannot be read is told once and left out until the folder changes.
+    struct DeepFiles {
+        std::string folder;
+        bool tried = false;
+        DeepStarFile stars;
+        DeepObjectFile objects;
+    } deep;
 
     // Sets both file paths from the data folder (ending in '/').
     void setDataFolder(const std::string& folder) {
