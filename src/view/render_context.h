@@ -46,7 +46,7 @@ struct RenderEphemeris {
     std::array<Equatorial, kBodyCount> bodies{};  // by Body
     double sunEclipticLongitude = 0.0;            // radians, for the Moon's bright limb
     double sunEclipticLatitude = 0.0;
-    double moonAge = 0.0;  // days, for the view's date (MoonAge)
+    double moonAge = 0.0;  // days since the last new moon, at the view's instant (MoonAge)
     // Heliocentric ecliptic longitudes for the orbit diagram by Body (the planets and the Earth),
     // radians; exactly 0 means "not known" and the planet is left out with its orbit.
     std::array<double, kBodyCount> heliocentricLongitude{};
