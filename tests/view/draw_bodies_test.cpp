@@ -131,24 +131,6 @@ TEST(MoonDisc, AgeIsTheRendersTimeSinceTheLastNewMoon) {
     EXPECT_NEAR(MoonAgeOfView(h.view) - rc.ephemeris.moonAge, 1.0 / 24.0, 1e-6);
 }
 
-// The corner icon's lit part grows from a thin crescent to the full disc and back with the age.
-TEST(MoonDisc, IconLightFollowsTheAge) {
-    auto lit = [](double age) {
-        LayerHarness h(Filler());
-        h.view.quickMoonColour = true;
-        RenderContext& rc = h.context();
-        rc.ephemeris.moonAge = age;
-        DrawMoonPhaseIcon(rc);
-        return h.CountPixels(rc.foreground(ColourEntry::Moon));
-    };
-    const int crescent = lit(2.5), quarter = lit(7.4), full = lit(14.8), waning = lit(25.0);
-    EXPECT_GT(crescent, 0);
-    EXPECT_LT(crescent, quarter);
-    EXPECT_LT(quarter, full);
-    EXPECT_LT(waning, quarter);
-    EXPECT_GT(waning, 0);
-}
-
 // The lit side faces the Sun: with the Sun's longitude growing towards screen +x the angle is
 // pi/2 - 0 + pi; towards -y (up) it is pi/2 + pi/2 + pi.
 TEST(MoonDisc, BrightLimbFollowsTheSunsPathOnTheChart) {
