@@ -65,8 +65,10 @@ class TelescopeWorkflow {
     ~TelescopeWorkflow();
 
     bool ControlOn() const;
-    // On/off; switching on runs the settings dialog and sets the clock to now, following.
-    void ToggleControl();
+    // On/off; switching on runs the settings dialog and, once it is confirmed, sets the clock to
+    // now, following; cancelled, control is off again. `settled` is called when the switch is
+    // final (at once when switching off, when the dialog closes when switching on).
+    void ToggleControl(std::function<void()> settled = {});
     // The option dialog closed with telescope control on: the settings dialog, then as switching on.
     void OptionDialogClosed();
     void SlewHere();       // to the point where the popup menu opened
@@ -84,7 +86,7 @@ class TelescopeWorkflow {
 
   private:
     CTelescope& Ensure();
-    void RunSettings(std::function<void()> then);
+    void RunSettings(std::function<void(bool accepted)> then);
     void AfterSwitchOn();
     // A slew was accepted (from the chart or the panel): the trace of `target` starts.
     void BeginTrace(std::optional<SkyPoint> target);
