@@ -103,6 +103,11 @@ struct RenderContext {
     Twilight twilight = Twilight::Night;
     Colour skyColour = 0;
     Colour textBackground = 0;
+    // The compass row of the direction and zoom views as drawn: the top of its names and the right
+    // end of its widest reach (names and the height mark); -1 while none is drawn. The date keeps
+    // clear of it.
+    int compassTop = -1;
+    int compassRight = -1;
 
     // Colour entry n through the colour-mode filter, as a pen/text colour or as a sky fill.
     Colour foreground(ColourEntry entry) const;
