@@ -178,3 +178,37 @@ TEST(NightPalette, EveryColourIsTheRedItShouldBeAndDayComesBackWhole) {
 
 }  // namespace
 }  // namespace celes
+
+namespace celes::test {
+namespace {
+
+// ｘｘｘ座の説明 for a constellation without a description file says so, naming where it would be
+// read from, instead of doing nothing.
+TEST(DescriptionCommand, AMissingDescriptionIsSaid) {
+    WholeProgram w;
+    w.view->recompute();
+    w.advance(1000);  // the chart of the catalogue as it stands
+    int x = -1, y = -1;
+    for (const auto& e : w.view->drawnObjects().Entries()) {
+        const StarRecord* r = w.view->resolve(e.ref);
+        if (r && r->name && r->name->rfind("Aldebaran", 0) == 0) x = e.x, y = e.y;
+    }
+    ASSERT_GE(x, 0) << "Aldebaran is on the chart";
+    ASSERT_NE(w.hand->handler(), nullptr);
+    w.hand->handler()->press(x, y);
+    w.hand->handler()->release(x, y);
+    w.settle();
+    const StarRecord* tapped = w.hand->handler()->tappedObject();
+    ASSERT_NE(tapped, nullptr) << x << "," << y;
+    EXPECT_EQ(fieldText(tapped->constellation).substr(0, 3), "Tau");
+    w.dialogs.shown.clear();
+    w.table().Execute(32933);
+    w.advance(1200);
+    ASSERT_EQ(w.dialogs.texts().size(), 1u);
+    const std::string text = w.dialogs.texts()[0];
+    EXPECT_NE(text.find("おうし座の説明はありません"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tau.p91"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace celes::test
