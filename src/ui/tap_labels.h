@@ -11,7 +11,8 @@ namespace celes {
 
 // The label the identification draws for a record (UTF-8): stars "αオリオン座 ベテルギウス 0.5等",
 // deep-sky objects with their type label, bodies by name (the Moon with its age outside the
-// planisphere), constellation labels "%s座". `moonAge` is the Moon's age in days at the view's instant (MoonAgeOfView).
+// planisphere), constellation labels "%s座". `moonAge` is the Moon's age in days at the view's
+// instant (MoonAgeOfView).
 std::string IdentificationText(const StarRecord& record, ViewMode mode, double moonAge);
 // The star's constellation name (UTF-8, without 座), or empty.
 std::string ConstellationNameOf(const StarRecord& record);
