@@ -36,7 +36,8 @@ int cmdAbove(const Args& argsIn) {
         if (a == "--help" || a == "-h") return Help();
         return Fail("unknown argument '" + a + "'");
     }
-    const CAstroTime local = opt.local ? *opt.local : (opt.date ? *opt.date : Now());
+    const CAstroTime local =
+        opt.local ? *opt.local : (opt.date ? *opt.date : NowAtPlace(opt.place.timeDifference));
     MemoryRecords records = LoadRecordsForListing(folder, "above");
     for (const AboveHorizonEntry& e : AboveHorizonList(records, StateFor(local, opt.place)))
         std::printf("%s\n", e.text.c_str());

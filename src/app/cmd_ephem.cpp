@@ -82,7 +82,7 @@ int cmdEphem(const Args& argsIn) {
     }
 
     const ObservingPlace& place = opt.place;
-    const CAstroTime local = opt.local ? *opt.local : Now();
+    const CAstroTime local = opt.local ? *opt.local : NowAtPlace(place.timeDifference);
     CAstroTime ut = local;
     ToUniversalTime(ut, place.timeDifference);
     // A negative time difference may leave hour >= 24 on the day before; the positions are the
@@ -108,7 +108,7 @@ int cmdEphem(const Args& argsIn) {
     moon.ra = moonAt.ra;
     moon.dec = moonAt.dec;
     const Equatorial moonTopo = MoonTopocentric(ut, lst, phi);
-    const double moonAge = MoonAge(local.year, local.month, local.day);
+    const double moonAge = MoonAge(ut);
 
     const Horizontal sunHere = EquatorialToHorizontal(sunAt, phi, lst);
     sun.az = sunHere.azimuth;

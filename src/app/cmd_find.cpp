@@ -111,7 +111,8 @@ int cmdFind(const Args& argsIn) {
     MemoryRecords records = LoadRecordsForListing(folder, "find");
     NameIndex index;
     index.build(records);
-    const CAstroTime local = opt.local ? *opt.local : (opt.date ? *opt.date : Now());
+    const CAstroTime local =
+        opt.local ? *opt.local : (opt.date ? *opt.date : NowAtPlace(opt.place.timeDifference));
     const ViewState state = StateFor(local, opt.place);
     const RenderTime time = MakeRenderTime(state);
     const RenderEphemeris ephemeris = MakeRenderEphemeris(state, time);

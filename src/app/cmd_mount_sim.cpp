@@ -53,7 +53,12 @@ void Log(const MountModel& model, std::size_t& shown, bool quiet) {
 int cmdMountSim(const Args& arguments) {
     Args args = arguments;
     MountSimOptions options;
+    // --hang-up counts commands from 1; a value that comes out as 0 would quietly mean "never", so
+    // the mark left here tells whether the option was given at all.
+    options.hangUpAt = -1;
     if (std::string problem = ParseMountSimOptions(args, options); !problem.empty()) return Usage(problem);
+    if (options.hangUpAt == 0) return Usage("--hang-up needs a command count of 1 or more");
+    if (options.hangUpAt < 0) options.hangUpAt = 0;
     std::string link;
     int tcpPort = -1;
     bool quiet = false;

@@ -40,7 +40,7 @@ int cmdToday(const Args& argsIn) {
         return Fail("unknown argument '" + args.front() + "'");
     }
 
-    CAstroTime day = opt.date ? *opt.date : Now();
+    CAstroTime day = opt.date ? *opt.date : NowAtPlace(opt.place.timeDifference);
     day = CAstroTime(day.year, day.month, day.day, 0, 0, 0);
     for (int i = 0; i < days; ++i) {
         if (day.year > kLastYear) {

@@ -4,6 +4,7 @@
 // they use (Qt's GUI library for the chart's text, not its widgets, network or plugins), which is
 // what keeps a headless render fast to start. This program checks the window's options and the
 // display first, so a mistake is told without starting it.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,21 +66,48 @@ std::string WindowProgram() {
     return ((ec ? std::filesystem::path(".") : exe.parent_path()) / "celes-window").string();
 }
 
+// A standard stream the program was started without (`>&-`) is held by /dev/null opened for
+// reading: a file the verb opens can then never take its number, so a chart is never written into
+// by a printf, and every write to standard output fails, so it is told below instead of lost.
+void HoldClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+// What a verb printed only counts when it reached standard output: a full disk (`> /dev/full`) or
+// a closed stream fails the verb with a message instead of ending in success with nothing written.
+int FinishStandardOutput(const char* verb, int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const int err = errno;
+    std::fprintf(stderr, "celes%s%s: cannot write standard output%s%s\n", *verb ? " " : "", verb,
+                 err ? ": " : "", err ? std::strerror(err) : "");
+    return status != 0 ? status : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    HoldClosedStandardStreams();
     if (argc >= 2) {
         const std::string first = argv[1];
         if (first == "--version") {
             std::printf("celes %s\n", CELES_VERSION);
-            return 0;
+            return FinishStandardOutput("", 0);
         }
         if (first == "--help" || first == "-h" || first == "help") {
             printUsage(stdout);
-            return 0;
+            return FinishStandardOutput("", 0);
         }
         for (const Verb& v : kVerbs) {
-            if (first == v.name) return v.run(celes::app::Args(argv + 2, argv + argc));
+            if (first == v.name)
+                return FinishStandardOutput(v.name, v.run(celes::app::Args(argv + 2, argv + argc)));
         }
     }
     // The window takes --mode and any number of --command.

@@ -1,7 +1,8 @@
 #pragma once
 // The options that name an instant and an observing place, shared by the verbs that compute a
 // sky (ephem, today, render, above):
-//   --local "YYYY-MM-DD HH:MM[:SS]"   local civil time of the place (default: the machine's clock)
+//   --local "YYYY-MM-DD HH:MM[:SS]"   local civil time of the place (default: Universal Time now plus --tz,
+//                                     whatever zone the machine is set to)
 //   --date YYYY-MM-DD                 a local date (00:00)
 //   --lon D[:M]  --lat D[:M]          east longitude, north latitude; west and south with a minus
 //                                     sign ("-5:30" is 5 degrees 30 minutes west); D.d also works

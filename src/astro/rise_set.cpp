@@ -183,8 +183,11 @@ TodaysData ComputeTodaysData(const CAstroTime& localInstant, const ObservingPlac
     out.day = local.day;
     {
         char buf[120];
+        // The day's age is the one at local noon, as almanacs give it, rounded to whole days.
+        CAstroTime noon(out.year, out.month, out.day, 12, 0, 0);
+        ToUniversalTime(noon, place.timeDifference);
         std::snprintf(buf, sizeof buf, "%d年%d月%d日 月齢%d日", out.year, out.month, out.day,
-                      static_cast<int>(MoonAge(out.year, out.month, out.day) + 0.5));
+                      static_cast<int>(MoonAge(noon) + 0.5));
         out.title = buf;
     }
     const double phi = AngleFromDegMin(place.latitudeDegrees, place.latitudeMinutes);

@@ -89,10 +89,8 @@ double ClampedAsin(double x) {
     return std::asin(std::clamp(x, -1.0, 1.0));
 }
 
-}  // namespace
-
-SunPlace SunPosition(const CAstroTime& ut) {
-    const double t = YearsSince1975(ut);
+// The series at a time argument in years (YearsSince1975).
+SunPlace SunPositionAt(double t) {
     const double m = t * 6.2830282275469065 + 6.222639835427903;
     double lambda =
         (1.9159 * kDeg - 0.00005 * kDeg * t) * std::sin(m) + t * (360.00769 * kDeg) + 4.870123440936393;
@@ -103,16 +101,7 @@ SunPlace SunPosition(const CAstroTime& ut) {
     return {lambda, lambda + 9.948376736367677e-05, std::pow(10.0, x), 0.0};
 }
 
-Equatorial SunEquatorial(const SunPlace& sun, double obliquity) {
-    return EclipticToEquatorial(obliquity, sun.apparentLongitude, 0.0);
-}
-
-Equatorial SunEquatorial(const CAstroTime& ut) {
-    return SunEquatorial(SunPosition(ut), Obliquity(ut.year, ut.month, ut.day));
-}
-
-MoonPlace MoonPosition(const CAstroTime& ut) {
-    const double t = YearsSince1975(ut);
+MoonPlace MoonPositionAt(double t) {
     double a = 0.0;
     SumSineSeries(t, a, kMoonA);
     double b = 0.0;
@@ -126,6 +115,24 @@ MoonPlace MoonPosition(const CAstroTime& ut) {
     double p = 0.01659284519871009;
     SumCosineSeries(t, p, kMoonParallax);
     return {lambda, beta, p};
+}
+
+}  // namespace
+
+SunPlace SunPosition(const CAstroTime& ut) {
+    return SunPositionAt(YearsSince1975(ut));
+}
+
+Equatorial SunEquatorial(const SunPlace& sun, double obliquity) {
+    return EclipticToEquatorial(obliquity, sun.apparentLongitude, 0.0);
+}
+
+Equatorial SunEquatorial(const CAstroTime& ut) {
+    return SunEquatorial(SunPosition(ut), Obliquity(ut.year, ut.month, ut.day));
+}
+
+MoonPlace MoonPosition(const CAstroTime& ut) {
+    return MoonPositionAt(YearsSince1975(ut));
 }
 
 Equatorial MoonTopocentric(const CAstroTime& ut, double theta, double phi) {
@@ -142,16 +149,38 @@ Equatorial MoonTopocentric(const CAstroTime& ut, double theta, double phi) {
     return {std::atan2(y, x), ClampedAsin(z / std::sqrt(z * z + y * y + x * x))};
 }
 
-double MoonAge(int year, int month, int day) {
-    const int base = year <= 1980 ? 1971 : (year <= 1999 ? 1990 : 2009);
-    int n = (year - base) * 11 + month + day;
-    if (n < 0) n += 90;
-    // Before about 1963 one addition of 90 does not make n positive; the remainder is then
-    // taken into 0..29 all the same, so the age never comes out negative.
-    int age = n % 30;
-    if (age < 0) age += 30;
-    if (month <= 2) age += 2;
-    return age;
+namespace {
+
+// Years of the series' time argument in one day, and the mean length of the Moon's cycle of phases.
+constexpr double kYearsPerDay = 0.0027378507871321013;
+constexpr double kSynodicMonthDays = 29.530588853;
+
+// The Moon's ecliptic longitude less the Sun's, in (-pi, pi].
+double Elongation(double t) {
+    const double e = std::remainder(MoonPositionAt(t).longitude - SunPositionAt(t).apparentLongitude, kTwoPi);
+    return e <= -kPi ? e + kTwoPi : e;
+}
+
+}  // namespace
+
+double MoonAge(const CAstroTime& ut) {
+    const double t0 = YearsSince1975(ut);
+    // Mean rate of the elongation, radians per year of the time argument.
+    constexpr double kRate = kTwoPi / (kSynodicMonthDays * kYearsPerDay);
+    double e0 = Elongation(t0);
+    if (e0 < 0) e0 += kTwoPi;  // [0, 2 pi): how far the Moon has run ahead since it last passed the Sun
+    // The mean rate puts the guess within about a day of the new moon (the true rate runs 10 to 20
+    // percent either side of it), far nearer than the next one; each step at the mean rate then
+    // shrinks the remaining error to a fifth or less.
+    double t = t0 - e0 / kRate;
+    for (int i = 0; i < 40; ++i) {
+        const double e = Elongation(t);
+        t -= e / kRate;
+        if (std::abs(e) < 1e-9) break;
+    }
+    const double age = (t0 - t) / kYearsPerDay;
+    // An instant within rounding of the new moon may land a hair after it.
+    return age < 0 ? 0.0 : age;
 }
 
 }  // namespace celes

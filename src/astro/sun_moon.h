@@ -1,7 +1,7 @@
 #pragma once
 // Where the Sun and the Moon stand for an instant in Universal Time, from low-precision
-// trigonometric series in YearsSince1975, and the Moon's age by the calendar rule the phase
-// icon and the rise/set title use. Callers pass a time already converted with ToUniversalTime.
+// trigonometric series in YearsSince1975, and the Moon's age from the same two. Callers pass a
+// time already converted with ToUniversalTime.
 #include "astro/coords.h"
 #include "astro/time.h"
 
@@ -33,7 +33,10 @@ MoonPlace MoonPosition(const CAstroTime& ut);
 // time `theta` and latitude `phi`.
 Equatorial MoonTopocentric(const CAstroTime& ut, double theta, double phi);
 
-// Age of the Moon in whole days from the calendar rule (0 to 31).
-double MoonAge(int year, int month, int day);
+// Age of the Moon in days at an instant of Universal Time: the time since the last new moon, the
+// instant when the Moon's ecliptic longitude last equalled the Sun's (0 up to about 29.9).
+// The phase disc, the corner icon, the tap label ":月齢%.1f" and the day list's "月齢%d日" all
+// take it from here.
+double MoonAge(const CAstroTime& ut);
 
 }  // namespace celes

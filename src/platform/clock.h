@@ -1,5 +1,6 @@
 #pragma once
 // The device clock and tick count.
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
@@ -24,6 +25,12 @@ class Clock {
     virtual WallTime localTime() const = 0;
     // Seconds since 1970-01-01 00:00 UT: the instant, whatever the machine's time zone.
     virtual std::int64_t unixSeconds() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+    // The same instant in milliseconds, for what must happen on a second's or a minute's edge.
+    virtual std::int64_t unixMilliseconds() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
     // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
     virtual std::uint32_t tickCount() const = 0;
 };

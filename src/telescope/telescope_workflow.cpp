@@ -120,21 +120,30 @@ SkyPoint TelescopeWorkflow::ChartFromCatalogue(SkyPoint catalogue) const {
     return FromEquatorial(MeanOfDate(SkyAt(clock_.unixSeconds()), Equatorial{catalogue.ra, catalogue.dec}));
 }
 
-void TelescopeWorkflow::ToggleControl() {
+void TelescopeWorkflow::ToggleControl(std::function<void()> settled) {
     Settings settings(store_);
     if (ControlOn()) {
         settings.writeInt(Setting::Option3TsCtrl, 0);  // the port is left as it is
+        if (settled) settled();
         return;
     }
     settings.writeInt(Setting::Option3TsCtrl, 1);
     Ensure();
-    RunSettings([this] { AfterSwitchOn(); });
+    // Cancelling the settings dialog takes the switch back: control stays off and the clock is
+    // left as it was.
+    RunSettings([this, settled = std::move(settled)](bool accepted) {
+        if (accepted)
+            AfterSwitchOn();
+        else
+            Settings(store_).writeInt(Setting::Option3TsCtrl, 0);
+        if (settled) settled();
+    });
 }
 
 void TelescopeWorkflow::OptionDialogClosed() {
     if (!ControlOn()) return;
     Ensure();
-    RunSettings([this] { AfterSwitchOn(); });
+    RunSettings([this](bool) { AfterSwitchOn(); });
 }
 
 void TelescopeWorkflow::AfterSwitchOn() {
@@ -145,9 +154,9 @@ void TelescopeWorkflow::AfterSwitchOn() {
     }
 }
 
-void TelescopeWorkflow::RunSettings(std::function<void()> then) {
+void TelescopeWorkflow::RunSettings(std::function<void(bool accepted)> then) {
     CTelescope& t = Ensure();
-    if (t.PanelBusy() || settingsModel_) return then();
+    if (t.PanelBusy() || settingsModel_) return then(true);
     t.SetPanelBusy(true);
     if (t.IsOpen()) t.Disconnect();
     settingsModel_ = std::make_unique<TelescopeSettingsModel>(
@@ -162,7 +171,7 @@ void TelescopeWorkflow::RunSettings(std::function<void()> then) {
         }
         w.settingsModel_.reset();
         w.telescope_->SetPanelBusy(false);
-        then();
+        then(accepted);
     });
 }
 

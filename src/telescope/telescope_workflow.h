@@ -77,8 +77,10 @@ class TelescopeWorkflow {
     ~TelescopeWorkflow();
 
     bool ControlOn() const;
-    // On/off; switching on runs the settings dialog and sets the clock to now, following.
-    void ToggleControl();
+    // On/off; switching on runs the settings dialog and, once it is confirmed, sets the clock to
+    // now, following; cancelled, control is off again. `settled` is called when the switch is
+    // final (at once when switching off, when the dialog closes when switching on).
+    void ToggleControl(std::function<void()> settled = {});
     // The option dialog closed with telescope control on: the settings dialog, then as switching on.
     void OptionDialogClosed();
     void SlewHere();  // to the point where the popup menu opened
@@ -125,7 +127,7 @@ class TelescopeWorkflow {
     void Lost(const std::string& reason);
     // A panel slew was accepted: trace and log start now.
     void PanelSlewAccepted(std::optional<SkyPoint> traceTarget);
-    void RunSettings(std::function<void()> then);
+    void RunSettings(std::function<void(bool accepted)> then);
     void AfterSwitchOn();
     // A slew was accepted (from the chart or the panel): the trace of `target` starts.
     void BeginTrace(std::optional<SkyPoint> target);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "astro/coords.h"
 #include "astro/precession.h"
@@ -83,6 +84,43 @@ constexpr BodyName kBodies[] = {
     {int(Body::Mars), "火星", "Mars"},       {int(Body::Jupiter), "木星", "Jupiter"},
     {int(Body::Saturn), "土星", "Saturn"},   {int(Body::Moon), "月", "Moon"}};
 
+// Japanese common names observers look for that the catalogue lists under another name (M45 is
+// "プレアデス" there), keyed as in "celesalias.txt". They find the object and are not shown.
+struct CommonName {
+    const char* key;
+    std::initializer_list<const char*> names;
+};
+const CommonName kJapaneseCommonNames[] = {
+    {"M45", {"すばる", "昴"}},
+    {"HR 424", {"北極星"}},
+    {"HR 7001", {"織姫星", "おりひめぼし", "織女星"}},
+    {"HR 7557", {"彦星", "ひこぼし", "牽牛星"}},
+    {"HR 2061", {"平家星", "へいけぼし"}},
+    {"HR 1713", {"源氏星", "げんじぼし"}},
+    {"HR 2326", {"老人星", "南極老人星"}},
+};
+
+// Half-width katakana (U+FF66 to U+FF9D) as their full-width letters.
+constexpr char16_t kHalfWidthKatakana[] = {
+    0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30E3, 0x30E5, 0x30E7, 0x30C3,  // ｦ ｧ-ｫ ｬ-ｮ ｯ
+    0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF, 0x30B1,  // ｰ ｱ-ｵ ｶ-ｹ
+    0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6,  // ｺ ｻ-ｿ ﾀ-ﾃ
+    0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5, 0x30D8,  // ﾄ ﾅ-ﾉ ﾊ-ﾍ
+    0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,  // ﾎ ﾏ-ﾓ ﾔ-ﾖ ﾗ
+    0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3,                                  // ﾘ-ﾛ ﾜ ﾝ
+};
+
+// A full-width letter with a voiced mark (ﾞ) or semi-voiced mark (ﾟ) that followed it in
+// half-width form; 0 when the mark does not combine with it.
+char32_t WithSoundMark(char32_t c, bool semiVoiced) {
+    const bool hRow = c >= 0x30CF && c <= 0x30DB && (c - 0x30CF) % 3 == 0;
+    if (semiVoiced) return hRow ? c + 2 : 0;
+    if (c == 0x30A6) return 0x30F4;  // ｳﾞ
+    const bool kToT = (c >= 0x30AB && c <= 0x30C2 && (c - 0x30AB) % 2 == 0) ||
+                      (c >= 0x30C4 && c <= 0x30C8 && (c - 0x30C4) % 2 == 0);
+    return kToT || hRow ? c + 1 : 0;
+}
+
 }  // namespace
 
 std::string FoldForFind(std::string_view s) {
@@ -95,6 +133,21 @@ std::string FoldForFind(std::string_view s) {
             continue;
         }
         if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;  // full-width ASCII
+        if (c == 0xFF65) c = 0x30FB;                  // half-width middle dot
+        if (c >= 0xFF66 && c <= 0xFF9D) {             // half-width katakana, with a sound mark after it
+            c = kHalfWidthKatakana[c - 0xFF66];
+            std::size_t next = i;
+            if (next < s.size()) {
+                const char32_t mark = NextCodePoint(s, next);
+                if (mark == 0xFF9E || mark == 0xFF9F)
+                    if (const char32_t marked = WithSoundMark(c, mark == 0xFF9F)) {
+                        c = marked;
+                        i = next;
+                    }
+            }
+        }
+        if (c == 0xFF9E) c = 0x309B;
+        if (c == 0xFF9F) c = 0x309C;
         if (c == ' ' || c == '\t' || c == '-' || c == '_' || c == '.' || c == 0x3000 || c == 0x30FB) continue;
         if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
         if (c >= 0x3041 && c <= 0x3096) c += 0x60;  // hiragana as katakana
@@ -131,14 +184,16 @@ void NameIndex::build(const RecordSource& records, const NameAliases& aliases) {
         const std::string abbreviation = Trimmed(fieldText(r.constellation));
         // English names go after the shown name and before the designations.
         auto addAliases = [&](const std::string& key) {
+            auto add = [&e](std::string folded) {
+                if (folded.empty() || std::find(e.keys.begin(), e.keys.end(), folded) != e.keys.end()) return;
+                e.keys.push_back(std::move(folded));
+            };
+            for (const CommonName& common : kJapaneseCommonNames)
+                if (key == common.key)
+                    for (const char* n : common.names) add(FoldForFind(n));
             const auto found = aliases.find(key);
             if (found == aliases.end()) return;
-            for (const std::string& english : found->second) {
-                std::string folded = FoldForFind(cp932ToUtf8(english));
-                if (folded.empty() || std::find(e.keys.begin(), e.keys.end(), folded) != e.keys.end())
-                    continue;
-                e.keys.push_back(std::move(folded));
-            }
+            for (const std::string& english : found->second) add(FoldForFind(cp932ToUtf8(english)));
         };
         if (r.type == +ObjectType::ConstellationLabel) {
             if (name.empty()) continue;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "astro/sun_moon.h"
 #include "platform/event_loop.h"
 #include "skydata/constellation_names.h"
 #include "skydata/greek.h"
@@ -19,6 +18,7 @@
 #include "view/layers/draw_deep_layers.h"
 #include "view/layers/draw_deepsky.h"
 #include "view/projection.h"
+#include "view/render_result.h"
 #include "view/timer_ids.h"
 
 namespace celes {
@@ -59,7 +59,7 @@ std::string IdentificationText(const StarRecord& r, ViewMode mode, double moonAg
         std::string text = cp932ToUtf8(fieldText(r.designation));
         if (r.type == bodyTypeCode(static_cast<int>(Body::Moon)) && mode != ViewMode::Planisphere) {
             char age[32];
-            std::snprintf(age, sizeof age, ":月齢%.1f", moonAge + 0.5);
+            std::snprintf(age, sizeof age, ":月齢%.1f", moonAge);
             text += age;
         }
         return text;
@@ -139,7 +139,7 @@ void TapHandler::drawLabel(const StarRecord& r, int x, int y, bool tapped) {
     if (tapped && labelImageHook_ && r.isBody() && view_.settings().on(Setting::Option2PlanetJpeg))
         labelImageHook_(r, labelled_);
     const std::string text =
-        IdentificationText(r, v.mode, MoonAge(v.year, v.month, v.day), RenderEpoch(view_.lastResult().time));
+        IdentificationText(r, v.mode, MoonAgeOfView(v), RenderEpoch(view_.lastResult().time));
     platform::Graphics& gc = labelled_.Gc();
     gc.save();
     const bool enlarge = view_.settings().on(Setting::TapFontEnlarge);

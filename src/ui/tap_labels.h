@@ -11,9 +11,10 @@ namespace celes {
 
 // The label the identification draws for a record (UTF-8): stars "αオリオン座 ベテルギウス 0.5等",
 // deep-sky objects with their type label, bodies by name (the Moon with its age outside the
-// planisphere), constellation labels "%s座". `moonAge` is the age in days of the view's date. A deep
-// star or OpenNGC object tells its number or designation, magnitude, size, constellation and its
-// mean place at the Julian `epoch` (the chart's instant; 2030.0 gives the record's own place).
+// planisphere), constellation labels "%s座". `moonAge` is the Moon's age in days at the view's instant
+// (MoonAgeOfView). A deep star or OpenNGC object tells its number or designation, magnitude, size,
+// constellation and its mean place at the Julian `epoch` (the chart's instant; 2030.0 gives the record's own
+// place).
 std::string IdentificationText(const StarRecord& record, ViewMode mode, double moonAge,
                                double epoch = 2030.0);
 // The star's constellation name (UTF-8, without 座), or empty.

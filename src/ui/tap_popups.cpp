@@ -46,17 +46,18 @@ void TapHandler::popup() {
     if (!telescopeControlOn() && settings.on(Setting::SettingPopupTs)) {
         settings.setOn(Setting::SettingPopupTs, false);
         view_.saveSettings();
-        return;
     }
+    // A held press always opens a menu: the one chosen with 選1/選2/選3 where it has something to
+    // offer, else the display settings (nothing chosen yet on a fresh start, taps not registered in
+    // the whole-sky views, the telescope menu while control is off).
     const bool wholeSky = ModeHas(view_.state().mode, ModeCapability::WholeSky);
-    PopupMenuId menu = PopupMenuId::None;
+    PopupMenuId menu = PopupMenuId::DisplaySettings;
     if (settings.on(Setting::SettingPopup))
         menu = PopupMenuId::DisplaySettings;
     else if (settings.on(Setting::SettingPopup2))
-        menu = wholeSky ? PopupMenuId::None : PopupMenuId::TapRegistration;
+        menu = wholeSky ? PopupMenuId::DisplaySettings : PopupMenuId::TapRegistration;
     else if (settings.on(Setting::SettingPopupTs))
         menu = PopupMenuId::Telescope;
-    if (menu == PopupMenuId::None) return;
     popupX_ = tapX_;
     popupY_ = tapY_;
     const PopupContext context = popupContext();

@@ -32,9 +32,15 @@ void RegisterTelescopeCommands(CommandTable& table, const TelescopeCommandContex
     TelescopeWorkflow& w = ctx.workflow;
     const auto onlyWhileOn = [&w](CommandState& s) { s.enabled = w.ControlOn(); };
 
-    table.SetHandler(kCmdTelescopeControl, [&w, &view = ctx.view, &store = ctx.store] {
-        w.ToggleControl();
-        view.settings().adopt(Setting::Option3TsCtrl, Settings(store).readInt(Setting::Option3TsCtrl));
+    table.SetHandler(kCmdTelescopeControl, [&w, &view = ctx.view, &store = ctx.store, &table] {
+        auto adopt = [&view, &store] {
+            view.settings().adopt(Setting::Option3TsCtrl, Settings(store).readInt(Setting::Option3TsCtrl));
+        };
+        w.ToggleControl([adopt, &table] {
+            adopt();
+            table.Changed();
+        });
+        adopt();
     });
     table.SetUpdate(kCmdTelescopeControl, [&w](CommandState& s) {
         s.checked = w.ControlOn();

@@ -16,7 +16,9 @@ namespace celes {
 
 namespace {
 
-constexpr std::uint32_t kClockTickMs = 60000;
+constexpr std::int64_t kMinuteMs = 60000;
+// Past the minute's edge by this much, so the clock read in the tick already shows the new minute.
+constexpr std::int64_t kPastTheEdgeMs = 50;
 constexpr std::uint32_t kFirstAnimationTickMs = 100;
 constexpr std::uint32_t kNextAnimationTickMs = 1000;
 constexpr std::uint32_t kStartupQuestionMs = 30000;
@@ -118,12 +120,22 @@ void TimeControl::toggleFollowing() {
         if (animating()) setNowOrStop();
         setNowOrStop();
         following_ = true;
-        ArmRepeating(loop_, TimerId::ClockTick, kClockTickMs, [this] { clockTick(); });
+        armClockTick();
     }
     saveFollowing();
 }
 
+void TimeControl::armClockTick() {
+    // Each tick is armed anew from the clock for the next whole minute: a chart switched to follow
+    // at 13:12:53 shows 13:13 at 13:13:00, not a minute after it was switched on, and a tick that
+    // comes early or late is set right by the next one.
+    const std::int64_t intoMinute = ((clock_.unixMilliseconds() % kMinuteMs) + kMinuteMs) % kMinuteMs;
+    ArmOnce(loop_, TimerId::ClockTick, static_cast<std::uint32_t>(kMinuteMs - intoMinute + kPastTheEdgeMs),
+            [this] { clockTick(); });
+}
+
 void TimeControl::clockTick() {
+    armClockTick();
     setViewTime(CivilTimeAt(clock_.unixSeconds(), view_.state().timeDifference));
     // Behind another window the time stays current without a redraw; the next tick catches up.
     if (inFront_ && !inFront_()) return;
@@ -204,7 +216,7 @@ void TimeControl::shift(int hours, int minutes) {
 }
 
 void TimeControl::start() {
-    if (following_) ArmRepeating(loop_, TimerId::ClockTick, kClockTickMs, [this] { clockTick(); });
+    if (following_) armClockTick();
     if (view_.settings().get(Setting::Option3TsCtrl) != 0)
         ArmOnce(loop_, TimerId::StartupTelescopeQuestion, kStartupQuestionMs, [this] { startupQuestion(); });
 }

@@ -64,6 +64,7 @@ class TimeControl {
 
     // The timers.
     void clockTick();        // 165
+    void armClockTick();     // the next tick, on the next whole minute of the clock
     void animationTick();    // 1003
     void startupQuestion();  // 207
 

@@ -3,6 +3,7 @@
 #include "skydata/star_record.h"
 #include "skydata/text_codec.h"
 #include "view/layers/draw_addins.h"
+#include "view/layers/draw_bodies.h"
 #include "view/layers/layer_state.h"
 #include "view/projection.h"
 #include "view/render_result.h"
@@ -42,7 +43,9 @@ void DrawDescriptionOverChart(RenderContext& rc, const std::string& textUtf8, bo
     Colour colour = rc.foreground(ColourEntry::GeneralText);
     if (rc.colourMode.whiteBlack) colour = 0x000000;
     if (rc.colourMode.blackWhite) colour = 0xFFFFFF;
-    PrintCaption(rc, 5, 10, textUtf8, colour);
+    // The whole-sky views keep the Moon's phase icon at the top left: the text starts below it.
+    const int top = rc.view.isWholeSky() ? kMoonIconBottom + 4 : 10;
+    PrintCaption(rc, 5, top, textUtf8, colour);
     gc.restore();
 }
 

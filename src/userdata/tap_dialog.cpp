@@ -76,7 +76,8 @@ void TapDialogModel::append(const std::string& more, platform::Dialogs& dialogs)
 
 void TapDialogModel::insertDateTime(const platform::WallTime& now, platform::Dialogs& dialogs) {
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "* %d/%d/%d %d:%d", now.year, now.month, now.day, now.hour,
+    // Minutes in two digits: 22:05, never 22:5.
+    std::snprintf(stamp, sizeof stamp, "* %d/%d/%d %d:%02d", now.year, now.month, now.day, now.hour,
                   now.minute);
     append(stamp, dialogs);
 }
@@ -87,6 +88,10 @@ void TapDialogModel::insertPhrase(platform::Dialogs& dialogs) {
 
 void TapDialogModel::confirmImport(platform::Dialogs& dialogs, std::function<void()> onYes) {
     dialogs.askYesNo(kAskImport, kTapDialogTitle, std::move(onYes));
+}
+
+void TapDialogModel::confirmDelete(platform::Dialogs& dialogs, std::function<void()> onYes) {
+    dialogs.askYesNo(kAskDeleteTap, kTapDialogTitle, std::move(onYes));
 }
 
 void TapDialogModel::confirmExport(platform::Dialogs& dialogs, std::function<void()> onYes) {

@@ -19,6 +19,7 @@ inline constexpr const char* kTapTextAdvice = "30文字まで";
 inline constexpr const char* kTapTooLongWarning = "文字の長さが30文字を超えました";
 inline constexpr const char* kAskImport = "交換用タップ情報ファイルから取り込みますか";
 inline constexpr const char* kAskExport = "交換用タップ情報ファイルに書き出しますか";
+inline constexpr const char* kAskDeleteTap = "このタップ情報を削除しますか？";
 
 // The phrases of "文言挿入", in list order.
 inline constexpr std::array<const char*, 40> kTapPhrases = {
@@ -65,13 +66,19 @@ class TapDialogModel {
     // cancel), whose owner puts it in the text with setText while the model still lives. Kind 3
     // does nothing.
     void browse(platform::Dialogs& dialogs, std::function<void(const std::string& path)> chosen) const;
-    // "日時挿入" (kind 3 only): appends "* %d/%d/%d %d:%d" of the local clock.
+    // Whether "参照" and the two inserts do anything for the kind chosen: the widget enables its
+    // buttons by these, so a button that would do nothing is not offered.
+    bool browseEnabled() const { return kind_ != TapKind::Text; }
+    bool insertEnabled() const { return kind_ == TapKind::Text; }
+    // "日時挿入" (kind 3 only): appends "* %d/%d/%d %d:%02d" of the local clock.
     void insertDateTime(const platform::WallTime& now, platform::Dialogs& dialogs);
     // "文言挿入" (kind 3 only): appends the phrase chosen in the list.
     void insertPhrase(platform::Dialogs& dialogs);
     // "インポート" / "エクスポート": ask first; onYes closes the dialog with that result.
     static void confirmImport(platform::Dialogs& dialogs, std::function<void()> onYes);
     static void confirmExport(platform::Dialogs& dialogs, std::function<void()> onYes);
+    // "削除": ask first; onYes closes the dialog with Delete.
+    static void confirmDelete(platform::Dialogs& dialogs, std::function<void()> onYes);
 
     // The file filter "参照" uses for a kind (empty for kind 3).
     static const char* browseFilter(TapKind kind);

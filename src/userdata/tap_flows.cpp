@@ -15,7 +15,12 @@ namespace {
 
 constexpr const char* kTapCaption = "ﾀｯﾌﾟ情報";
 constexpr const char* kNotWrittenOver =
-    "このファイルは書き換えません。この間に登録、変更したタップ情報は保存されません。";
+    "このファイルは書き換えません。この間に登録、変更したタップ情報は一覧に残し、ファイルが読めるようになって"
+    "から"
+    "保存します。";
+constexpr const char* kKeptUntilSaved =
+    "登録、変更したタップ情報は一覧に残し、このファイルが読めるようになってから次の登録、変更のときに保存しま"
+    "す。";
 
 }  // namespace
 
@@ -184,22 +189,48 @@ void TapFlows::exportTaps() {
 
 bool TapFlows::saveTapFile() {
     const std::string path = tapFilePath_();
-    if (!keepAsIs_.empty() && keepAsIs_ == path) return false;  // told when it was found
-    // A file that stopped being readable since it was loaded holds taps this list may not have.
+    // A file that cannot be read holds taps this list may not have: it is never written over. Each
+    // change that cannot be saved is told, naming the file; the list keeps what was registered or
+    // changed, and the first save after the file can be read again (or is gone) takes its taps in
+    // and writes both.
     const RegularFileOpen probe = OpenRegularFile(path);
-    if (probe.fd >= 0) {
-        ::close(probe.fd);
-    } else if (probe.problem != FileOpenProblem::Missing) {
+    if (probe.fd >= 0) ::close(probe.fd);
+    if (probe.fd < 0 && probe.problem != FileOpenProblem::Missing) {
         keepAsIs_ = path;
-        tell("タップ情報ファイルを読み込めません（" + probe.reason + "）。\n" + path + "\n" +
-             kNotWrittenOver);
+        tell("タップ情報ファイルを読み込めないため、タップ情報を保存できません（" + probe.reason + "）。\n" +
+             path + "\n" + kKeptUntilSaved);
         return false;
     }
+    if (!keepAsIs_.empty() && keepAsIs_ == path && probe.fd >= 0 && !takeInRefusedFile(path)) return false;
+    keepAsIs_.clear();
     std::string error;
     if (SaveTapFile(path, taps_, &error, leftOut_.empty() ? nullptr : &leftOut_)) return true;
     dialogs_.messageBox(TapWriteFailedMessage(path, error), kTapCaption, platform::MessageButtons::Ok,
                         platform::MessageIcon::Error);
     return false;
+}
+
+bool TapFlows::takeInRefusedFile(const std::string& path) {
+    RecordList fromFile;
+    TapFileLoad load = LoadTapFile(path, fromFile);
+    if (load.refused) {
+        tell(load.problem + "\n" + kKeptUntilSaved);
+        return false;
+    }
+    if (load.damaged) {
+        const std::string kept = KeepDamagedTapFile(path);
+        if (kept.empty()) {
+            tell(load.problem + "\n" + kKeptUntilSaved);
+            return false;
+        }
+        tell(load.problem + "\n" + kept);
+    } else {
+        tell(load.problem);  // taps over the cap
+    }
+    // The taps of this session stay where they are in the list; the file's follow them.
+    for (auto& t : fromFile) taps_.push_back(std::move(t));
+    leftOut_ = std::move(load.leftOut);
+    return true;
 }
 
 void TapFlows::loadTapFile() {

@@ -53,8 +53,10 @@ class TapFlows {
     void exportTaps();
 
     // Writes the tap list to the tap file; a failure is told in a message box. True when written.
-    // A tap file that is there but could not be read (or is damaged and could not be copied aside)
-    // is never written over: that is told once, naming the path, and saving then does nothing.
+    // A tap file that is there but cannot be read (or is damaged and could not be copied aside) is
+    // never written over: each save refused so is told, naming the path, and the list keeps its
+    // taps. Once the file can be read again (or is gone), the next save takes its taps into the
+    // list after the session's own and writes them all.
     bool saveTapFile();
     // Appends the taps of the tap file (start-up and a new catalogue); damage, a refused file and
     // taps over the cap are told once. Taps over the cap stay out of the list but are written back
@@ -70,6 +72,9 @@ class TapFlows {
     void afterChange();
     void tell(const std::string& problem);
     void importFrom(const std::string& path, bool clearFirst);
+    // The taps of a tap file refused earlier that can now be read, appended to the list; false
+    // (told) when it still cannot be taken in.
+    bool takeInRefusedFile(const std::string& path);
     void registered(TapDialogResult result, const TapDialogModel& model, double ra, double dec);
     void edited(TapDialogResult result, const TapDialogModel& model, const StarRecord* tap, int serial);
     // Opens the dialog; its outcome reaches `then` only while this object lives.

@@ -60,7 +60,7 @@ struct RenderEphemeris {
     std::array<Equatorial, kBodyCount> bodies{};  // by Body
     double sunEclipticLongitude = 0.0;            // radians, for the Moon's bright limb
     double sunEclipticLatitude = 0.0;
-    double moonAge = 0.0;  // days, for the view's date (MoonAge)
+    double moonAge = 0.0;  // days since the last new moon, at the view's instant (MoonAge)
     // Heliocentric ecliptic longitudes for the orbit diagram by Body (the planets and the Earth),
     // radians; exactly 0 means "not known" and the planet is left out with its orbit.
     std::array<double, kBodyCount> heliocentricLongitude{};
@@ -117,6 +117,11 @@ struct RenderContext {
     Twilight twilight = Twilight::Night;
     Colour skyColour = 0;
     Colour textBackground = 0;
+    // The compass row of the direction and zoom views as drawn: the top of its names and the right
+    // end of its widest reach (names and the height mark); -1 while none is drawn. The date keeps
+    // clear of it.
+    int compassTop = -1;
+    int compassRight = -1;
 
     // Colour entry n through the colour-mode filter, as a pen/text colour or as a sky fill.
     Colour foreground(ColourEntry entry) const;

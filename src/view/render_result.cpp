@@ -49,6 +49,12 @@ Equatorial CataloguePlace(const RenderTime& t, double ra, double dec) {
     return CatalogueFromMeanOfDate(t.sky, {ra, dec});
 }
 
+double MoonAgeOfView(const ViewState& v) {
+    CAstroTime ut(v.year, v.month, v.day, v.hour, v.minute, v.second);
+    ToUniversalTime(ut, v.timeDifference);
+    return MoonAge(ut);
+}
+
 RenderEphemeris MakeRenderEphemeris(const ViewState& v, const RenderTime& t) {
     RenderEphemeris e;
     CAstroTime ut(v.year, v.month, v.day, v.hour, v.minute, v.second);
@@ -60,7 +66,7 @@ RenderEphemeris MakeRenderEphemeris(const ViewState& v, const RenderTime& t) {
     e.sunEclipticLongitude = sun.apparentLongitude;
     e.sunEclipticLatitude = sun.latitude;
     e.bodies[Index(Body::Moon)] = MoonTopocentric(ut, t.lst, t.latitude);
-    e.moonAge = MoonAge(v.year, v.month, v.day);
+    e.moonAge = MoonAge(ut);
     const std::array<Heliocentric, kPlanetCount> planets = PlanetsHeliocentric(ut);
     const std::array<Equatorial, kPlanetCount> places = PlanetsEquatorial(planets, sun, obliquity);
     for (std::size_t i = 0; i < kPlanets.size(); ++i) {

@@ -78,6 +78,8 @@ struct RenderCanvases {
 // Time, place and ephemeris of the view's instant.
 RenderTime MakeRenderTime(const ViewState& state);
 RenderEphemeris MakeRenderEphemeris(const ViewState& state, const RenderTime& time);
+// The Moon's age in days at the view's instant (what the render puts in RenderEphemeris::moonAge).
+double MoonAgeOfView(const ViewState& state);
 // What the projection needs of the view for one render.
 ProjectionInput MakeProjectionInput(const ViewState& state, const RenderTime& time);
 // The body records of a render: position, display magnitude, spectral letter and name (five blanks

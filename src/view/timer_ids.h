@@ -10,7 +10,7 @@
 namespace celes {
 
 enum class TimerId : int {
-    ClockTick = 165,                 // clock following, 60000 ms, repeating
+    ClockTick = 165,                 // clock following, once per arming, on each minute's edge
     EraseCaption = 179,              // erase the transient caption
     FrameToolBar = 186,              // the frame applies the command-bar set 1000 ms after it is created
     StartupTelescopeQuestion = 207,  // 30000 ms after start-up when telescope control is configured

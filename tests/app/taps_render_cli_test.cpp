@@ -77,6 +77,33 @@ TEST(TapsRenderCli, TheUsersTapsAreDrawnWithTheirMarks) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// A tap file over the list's cap: the chart draws what the window keeps and says, as the window
+// does, that the rest is not shown.
+TEST(TapsRenderCli, ATapFileOverTheCapIsTold) {
+    const fs::path dir = fs::temp_directory_path() / ("celes_taps_cap_" + std::to_string(getpid()));
+    const fs::path home = dir / "home", user = home / "celes";
+    fs::create_directories(user);
+    RecordList taps;
+    for (int i = 0; i < kMaxTaps + 5; ++i) {
+        auto t = std::make_unique<StarRecord>();
+        t->number = static_cast<std::int16_t>(i % 30000);
+        t->ra = 0.001 * (i % 6000);
+        t->dec = 1.2;
+        FillTap(*t, "T", "x", TapKind::Text);
+        taps.push_back(std::move(t));
+    }
+    ASSERT_TRUE(SaveTapFile((user / kTapFileName).string(), taps));
+    const CliRun r =
+        RunCeles("render --local '2024-01-15 21:00' --size 120x120 --taps --data '" +
+                     std::string(CELES_DATA_SOURCE_DIR) + "' -o '" + (dir / "cap.png").string() + "'",
+                 "QT_QPA_PLATFORM=offscreen XDG_DATA_HOME='" + home.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("タップ情報が多すぎます"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::to_string(kMaxTaps)), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find((user / kTapFileName).string()), std::string::npos) << r.err;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 TEST(TapsRenderCli, AFifoTapFileIsRefusedAndTheChartGoesThroughLinks) {
     const fs::path dir = fs::temp_directory_path() / ("celes_taps_fifo_" + std::to_string(getpid()));
     fs::remove_all(dir);

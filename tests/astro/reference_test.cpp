@@ -76,6 +76,24 @@ TEST(Reference, SunAndMoonAgainstPyEphem1950To2050) {
     EXPECT_LT(moonHp.max, 0.35);
 }
 
+// The Moon's age against the time since PyEphem's previous_new_moon, from 1901 to 2099 and close
+// to new moons (tools/astro_ref/make_moon_age_reference.py).
+TEST(Reference, MoonAgeAgainstPyEphem) {
+    const auto lines = DataLines("moon_age_ref.txt");
+    ASSERT_GE(lines.size(), 400u);
+    Stats age;
+    for (const std::string& line : lines) {
+        std::istringstream s(line);
+        int y, mo, d, h, mi, sec;
+        double want;
+        ASSERT_TRUE(s >> y >> mo >> d >> h >> mi >> sec >> want) << line;
+        const double got = MoonAge(CAstroTime(y, mo, d, h, mi, sec));
+        EXPECT_NEAR(got, want, 0.1) << line;
+        age.Add(got - want);
+    }
+    std::printf("Moon age: RMS %.4f d max %.4f d\n", age.Rms(), age.max);
+}
+
 // Local minutes after midnight of a line "… HH時MM分 …".
 int LineMinutes(const std::string& line) {
     const std::size_t pos = line.find("時");

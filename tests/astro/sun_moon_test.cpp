@@ -82,25 +82,36 @@ TEST(Moon, TopocentricInTheZenithKeepsTheDirection) {
     EXPECT_NEAR(shift, parallax, parallax * 0.02);
 }
 
-TEST(Moon, AgeByTheCalendarRule) {
-    const struct {
-        int y, m, d;
-        double age;
-    } cases[] = {
-        {2005, 1, 1, 20},     {2000, 3, 10, 4},  {1985, 6, 1, 12}, {1980, 12, 31, 22},
-        {1971, 1, 29, 2 + 0}, {2009, 1, 28, 31}, {2009, 2, 28, 2},
-    };
-    for (const auto& c : cases) EXPECT_EQ(MoonAge(c.y, c.m, c.d), c.age) << c.y << "-" << c.m << "-" << c.d;
-    // Far before the 1971 base the single correction of 90 is not enough; the age still stays
-    // within its range on every day.
-    for (int y = 1901; y <= 2099; ++y) {
-        for (int m = 1; m <= 12; ++m) {
-            const double age = MoonAge(y, m, 15);
-            ASSERT_GE(age, 0.0) << y << "-" << m;
-            ASSERT_LE(age, 31.0) << y << "-" << m;
+// The age counts from the last new moon and grows with the clock: on 2026-12-11 at 13:45 UT the
+// Moon had passed the Sun on 2026-12-09 at 00:52 UT, 2.54 days before; one hour later the age is
+// one twenty-fourth of a day more, and just before the next new moon it is about 29.5, never a
+// day of the next cycle.
+TEST(Moon, AgeIsTheTimeSinceTheLastNewMoon) {
+    EXPECT_NEAR(MoonAge(CAstroTime(2026, 12, 11, 13, 45, 0)), 2.54, 0.03);
+    const double a = MoonAge(CAstroTime(2026, 12, 20, 0, 0, 0));
+    const double b = MoonAge(CAstroTime(2026, 12, 20, 1, 0, 0));
+    EXPECT_NEAR(b - a, 1.0 / 24.0, 1e-6);
+    // Around the new moon of 2026-12-09 00:52 UT: just before it the old cycle ends, just after
+    // it the new one starts from 0.
+    EXPECT_GT(MoonAge(CAstroTime(2026, 12, 8, 23, 0, 0)), 29.0);
+    EXPECT_LT(MoonAge(CAstroTime(2026, 12, 9, 3, 0, 0)), 0.2);
+    // Every hour over a year the age stays in range and only falls back at a new moon.
+    double last = MoonAge(CAstroTime(2030, 1, 1, 0, 0, 0));
+    int newMoons = 0;
+    for (int h = 1; h < 365 * 24; ++h) {
+        CAstroTime t(2030, 1, 1, 0, 0, 0);
+        AddStep(t, TimeStep(h / 24, h % 24, 0, 0));
+        const double age = MoonAge(t);
+        ASSERT_GE(age, 0.0) << h;
+        ASSERT_LT(age, 30.0) << h;
+        if (age < last) {
+            ++newMoons;
+            EXPECT_GT(last, 29.0) << h;
+            EXPECT_LT(age, 0.1) << h;
         }
+        last = age;
     }
-    EXPECT_EQ(MoonAge(1901, 1, 1), 14);  // n = -768: remainder -18, taken as 12, plus 2
+    EXPECT_EQ(newMoons, 13);  // 2030 has thirteen, from 4 January to 24 December
 }
 
 }  // namespace

@@ -516,6 +516,34 @@ TEST_F(Workflow, SwitchingControlOnRunsTheSettingsAndFollowsTheClock) {
     EXPECT_FALSE(workflow->ControlOn());
 }
 
+// Cancelling the settings dialog of "望遠鏡設定" leaves everything as it was: control off, the clock
+// not followed, no box; the switch is reported settled once, when the dialog closed.
+TEST_F(Workflow, CancellingTheSettingsLeavesControlOffAndTheClockAlone) {
+    settings.writeInt("OPTION3", "TS_CTRL", 0);
+    Start();
+    host.following = false;
+    host.acceptSettings = false;
+    int settled = 0;
+    workflow->ToggleControl([&] {
+        ++settled;
+        EXPECT_FALSE(workflow->ControlOn());
+    });
+    EXPECT_EQ(settled, 1);
+    EXPECT_EQ(host.settingsDialogs, 1);
+    EXPECT_FALSE(workflow->ControlOn());
+    EXPECT_EQ(settings.readInt("OPTION3", "TS_CTRL", -1), 0);
+    EXPECT_EQ(host.timeSetToNow, 0);
+    EXPECT_FALSE(host.following);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_FALSE(T().PanelBusy());
+    // Confirmed the next time, it is on.
+    host.acceptSettings = true;
+    workflow->ToggleControl([&] { ++settled; });
+    EXPECT_EQ(settled, 2);
+    EXPECT_TRUE(workflow->ControlOn());
+    EXPECT_TRUE(host.following);
+}
+
 // A chart of distinct pixels the marks are drawn over, as the view's door hands it out.
 struct MarkChart {
     static constexpr int w = 40, h = 30;

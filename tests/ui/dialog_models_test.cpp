@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ui/date_time_model.h"
 #include "ui/time_step_model.h"
 
@@ -10,10 +12,17 @@ TEST(TimeStepModel, NineteenCaptionsAndPreselection) {
     const auto table = TimeStepTable();
     ASSERT_EQ(table.size(), 19u);
     EXPECT_STREQ(table[0].caption, "30秒");
-    EXPECT_STREQ(table[8].caption, "２時間");
-    EXPECT_STREQ(table[12].caption, "１２時間");
+    EXPECT_STREQ(table[8].caption, "2時間");
+    EXPECT_STREQ(table[12].caption, "12時間");
     EXPECT_STREQ(table[18].caption, "30日");
     EXPECT_EQ(table[18].step, (StepSize{30, 0, 0, 0}));
+    // One width of digits down the list: its number is its step's.
+    for (const TimeStepEntry& e : table) {
+        const std::string caption = e.caption;
+        EXPECT_EQ(caption.find("\xEF\xBC"), std::string::npos) << caption << ": a full-width digit";
+        const int n = std::stoi(caption);
+        EXPECT_EQ(n, e.step.days + e.step.hours + e.step.minutes + e.step.seconds) << caption;
+    }
 
     EXPECT_EQ(TimeStepModel(table, {0, 0, 3, 0}).selected(), 2);  // the default step
     EXPECT_EQ(TimeStepModel(table, {0, 0, 0, 30}).selected(), 0);

@@ -57,6 +57,17 @@ TEST(FindByName, EachSpellingFindsItsObjectFirst) {
         {"North America Nebula", "北アメリカ星雲", "N7000"},
         {"ベテル", "ベテルギウス", "α Ori"},  // a prefix
         {"オリオン座", "オリオン座", "Ori"},
+        // Japanese common names the catalogue lists under another name.
+        {"すばる", "プレアデス", "M45"},
+        {"スバル", "プレアデス", "M45"},
+        {"昴", "プレアデス", "M45"},
+        {"ｽﾊﾞﾙ", "プレアデス", "M45"},
+        {"織姫星", "ベガ", "α Lyr"},
+        {"ひこぼし", "アルタイル", "α Aql"},
+        // Half-width katakana, voiced marks and the long-vowel mark read as full-width.
+        {"ｱﾙﾃﾞﾊﾞﾗﾝ", "アルデバラン", "α Tau"},
+        {"ﾍﾞﾃﾙｷﾞｳｽ", "ベテルギウス", "α Ori"},
+        {"ｱﾙﾃﾞ", "アルデバラン", "α Tau"},
     };
     for (const auto& c : cases) {
         const std::vector<FindMatch> m = index.find(c.query, 10);
@@ -179,6 +190,12 @@ TEST(FindByName, FoldingRules) {
     EXPECT_EQ(FoldForFind("Ψ"), "psi");
     EXPECT_EQ(FoldForFind("ＮＧＣ　７０００"), "ngc7000");
     EXPECT_EQ(FoldForFind("ぎょしゃ"), "ギョシャ");
+    EXPECT_EQ(FoldForFind("ｱﾙﾃﾞﾊﾞﾗﾝ"), "アルデバラン");
+    EXPECT_EQ(FoldForFind("ﾎﾟﾙｯｸｽ"), "ポルックス");
+    EXPECT_EQ(FoldForFind("ｳﾞｪｶﾞ"), "ヴェガ");
+    EXPECT_EQ(FoldForFind("ｼｬｳﾗ･ｰ"), "シャウラー");  // the half-width dot is a separator like "・"
+    EXPECT_EQ(FoldForFind("ｱﾞ"), "ア゛");            // a mark that does not combine stays a mark
+    EXPECT_EQ(FoldForFind("ｶﾟ"), "カ゜");
     // Broken UTF-8 passes through without reading past the end.
     EXPECT_EQ(FoldForFind(std::string("\xE3\x81", 2)).size(), 2u);
 }

@@ -143,12 +143,15 @@ TEST(TapPress, WhichMenuOpens) {
         int menu;  // 0: none
         bool telescopeChoiceCleared;
     } cases[] = {
-        {"none chosen", 0, 0, 0, 0, ViewMode::Direction, 0, false},
+        // A held press always opens a menu: without a usable choice, the display settings.
+        {"none chosen", 0, 0, 0, 0, ViewMode::Direction, +PopupMenuId::DisplaySettings, false},
+        {"none chosen, planisphere", 0, 0, 0, 0, ViewMode::Planisphere, +PopupMenuId::DisplaySettings, false},
         {"display settings", 1, 0, 0, 0, ViewMode::Direction, +PopupMenuId::DisplaySettings, false},
         {"tap registration", 0, 1, 0, 0, ViewMode::Direction, +PopupMenuId::TapRegistration, false},
-        {"tap registration, not in the planisphere", 0, 1, 0, 0, ViewMode::Planisphere, 0, false},
+        {"tap registration, not in the planisphere", 0, 1, 0, 0, ViewMode::Planisphere,
+         +PopupMenuId::DisplaySettings, false},
         {"telescope", 0, 0, 1, 1, ViewMode::Direction, +PopupMenuId::Telescope, false},
-        {"telescope without control", 0, 0, 1, 0, ViewMode::Direction, 0, true},
+        {"telescope without control", 0, 0, 1, 0, ViewMode::Direction, +PopupMenuId::DisplaySettings, true},
     };
     for (const auto& c : cases) {
         Rig rig(240, 320, c.mode);
@@ -428,10 +431,10 @@ TEST(TapLabels, IdentificationTexts) {
         {&faint, ViewMode::Direction, "δオリオン座 3.0等"},
         {&m42, ViewMode::Direction, "散光星雲 M42 オリオン大星雲 4.0等"},
         {&galaxy, ViewMode::Zoom, "銀河 N891 8.5等"},
-        {&moon, ViewMode::Direction, "月:月齢12.5"},
+        {&moon, ViewMode::Direction, "月:月齢12.3"},
         {&moon, ViewMode::Planisphere, "月"},
     };
-    for (const auto& c : cases) EXPECT_EQ(IdentificationText(*c.record, c.mode, 12.0), c.want);
+    for (const auto& c : cases) EXPECT_EQ(IdentificationText(*c.record, c.mode, 12.3), c.want);
 }
 
 std::vector<int> Ids(const TapMenu& m) {

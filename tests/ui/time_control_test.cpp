@@ -61,6 +61,8 @@ TEST(TimeControl, ClockTickTurnsTheDirectionViewWithCarry) {
     for (const Case& c : cases) {
         UiFixture f;
         f.make();
+        f.clock.unixTime -= 30;  // half a minute before an edge, the clock running with virtual time
+        f.clock.follow = [&f] { return f.loop.now(); };
         f.commands->time.setInFront([] { return true; });
         f.table().Execute(32778);  // clock following on
         f.table().Execute(32839);  // ... so this switches rotate on
@@ -77,6 +79,8 @@ TEST(TimeControl, ClockTickTurnsTheDirectionViewWithCarry) {
     // Nine ticks from 0 turn the view a whole quadrant.
     UiFixture f;
     f.make();
+    f.clock.unixTime -= 30;
+    f.clock.follow = [&f] { return f.loop.now(); };
     f.table().Execute(32778);
     f.table().Execute(32839);
     f.state().mode = ViewMode::Zoom;
@@ -91,14 +95,14 @@ TEST(TimeControl, ClockTickBehindAnotherWindowKeepsTimeWithoutRedraw) {
     f.make();
     bool front = false;
     f.commands->time.setInFront([&] { return front; });
+    f.clock.unixTime -= 30;
+    f.clock.follow = [&f] { return f.loop.now(); };
     f.table().Execute(32778);
     EXPECT_EQ(f.stored("SETTING", "MOVING"), 1);
     EXPECT_TRUE(f.loop.timerActive(+TimerId::ClockTick));
-    EXPECT_EQ(f.loop.timerInterval(+TimerId::ClockTick), 60000u);
     const int redraws = f.window.invalidations;
-    f.clock.unixTime += 60;
     f.loop.advance(60000);
-    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 21, 22, 0}));
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 21, 21, 0}));
     EXPECT_EQ(f.window.invalidations, redraws);
     front = true;
     f.loop.advance(60000);
@@ -107,6 +111,41 @@ TEST(TimeControl, ClockTickBehindAnotherWindowKeepsTimeWithoutRedraw) {
     f.table().Execute(32778);
     EXPECT_FALSE(f.loop.timerActive(+TimerId::ClockTick));
     EXPECT_EQ(f.stored("SETTING", "MOVING"), 0);
+}
+
+// Switched on at 13:12:53.4 UT (22:12:53 in Japan), the chart shows 22:13 at the minute's edge,
+// not a minute after it was switched on, and then every whole minute; a clock that jumps is
+// caught up at its next edge.
+TEST(TimeControl, ClockFollowingTicksOnTheMinutesEdge) {
+    UiFixture f;
+    f.make();
+    f.commands->time.setInFront([] { return true; });
+    f.clock.unixTime = 1796386860 + 51 * 60 + 53;  // 2026-12-04 13:12:53 UT
+    f.clock.milliseconds = 400;
+    f.clock.follow = [&f] { return f.loop.now(); };
+    f.table().Execute(32778);
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 12, 53}));
+    f.loop.advance(6599);  // 13:12:59.999
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 12, 53}));
+    f.loop.advance(100);  // the edge, and the small margin past it
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 13, 0}));
+    f.loop.advance(59900);
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 13, 0}));
+    f.loop.advance(100);
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 14, 0}));
+    // The machine's clock is set 20 s ahead: the next tick shows it, the one after is on the edge.
+    f.clock.milliseconds += 20000;
+    f.loop.advance(60000);
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 15, 20}));
+    f.loop.advance(40000);
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 16, 0}));
+    // Switched off and on again mid-minute, it is the edge again that ticks.
+    f.loop.advance(15000);
+    f.table().Execute(32778);
+    f.table().Execute(32778);
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 16, 15}));
+    f.loop.advance(45100);
+    EXPECT_EQ(f.time(), (std::vector<int>{2026, 12, 4, 22, 17, 0}));
 }
 
 TEST(TimeControl, AnimationIsPacedByTheRedrawsAndStoppedBySetNow) {

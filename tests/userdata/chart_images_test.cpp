@@ -12,6 +12,7 @@
 #include "skydata/text_codec.h"
 #include "temp_dir.h"
 #include "view/celes_view.h"
+#include "view/layers/draw_bodies.h"
 #include "view/render_records.h"
 #include "view/sky_canvas.h"
 #include "view/timer_ids.h"
@@ -71,6 +72,67 @@ TEST(ChartImages, PhotoShowsUprightAtTheCornerOrStretchedOverTheChart) {
         } else {
             EXPECT_EQ(c.GetPixel(200, 300), chart) << "outside the image the chart stays";
         }
+    }
+}
+
+// Where text goes: every textOut of every canvas the factory made, with a 12-pixel line height.
+struct TextRecorder : platform::GraphicsFactory {
+    struct Out {
+        int x, y;
+        std::string text;
+    };
+    struct Recording : platform::Graphics {
+        explicit Recording(std::vector<Out>& outs) : outs(outs) {}
+        void setPen(Colour, int) override {}
+        void setNullPen() override {}
+        void setBrush(Colour) override {}
+        void setNullBrush() override {}
+        void setInvert(bool) override {}
+        void save() override {}
+        void restore() override {}
+        void fillRect(const platform::Rect&, Colour) override {}
+        void rectangle(const platform::Rect&) override {}
+        void ellipse(const platform::Rect&) override {}
+        void polygon(const platform::Point*, int) override {}
+        void line(int, int, int, int) override {}
+        bool setFont(const std::string&, int) override { return true; }
+        void setTextColour(Colour) override {}
+        void setTextBackground(Colour) override {}
+        void setTransparentText(bool) override {}
+        void textOut(int x, int y, const std::string& text) override { outs.push_back({x, y, text}); }
+        platform::Extent textExtent(const std::string& text) override { return {int(text.size()) * 4, 12}; }
+        std::vector<Out>& outs;
+    };
+    std::unique_ptr<platform::Graphics> attach(const platform::PixelBuffer&) override {
+        return std::make_unique<Recording>(outs);
+    }
+    std::vector<Out> outs;
+};
+
+// A description drawn over a whole-sky chart starts below the Moon's phase icon at the top left;
+// the direction view, which has no icon, has it from the top.
+TEST(ChartImages, TheDescriptionIsNotDrawnOverTheMoonIcon) {
+    fakes::MemorySettings store;
+    MemoryRecords records;
+    struct Window : ViewWindow {
+        void invalidate() override {}
+    } window;
+    TextRecorder graphics;
+    CCelesView view(store, records, &graphics, nullptr, &window);
+    view.resize(240, 320);
+    for (ViewMode mode : {ViewMode::Planisphere, ViewMode::Direction}) {
+        view.state().mode = mode;
+        view.render();
+        graphics.outs.clear();
+        ASSERT_TRUE(view.drawOverShownChart(
+            [&](RenderContext& rc) { DrawDescriptionOverChart(rc, "おうし座は\n冬の星座", false); }));
+        ASSERT_EQ(graphics.outs.size(), 2u) << int(mode);
+        const int top = graphics.outs[0].y;
+        if (mode == ViewMode::Planisphere)
+            EXPECT_GT(top, kMoonIconBottom) << "below the icon";
+        else
+            EXPECT_EQ(top, 10);
+        EXPECT_EQ(graphics.outs[1].y, top + 13) << "the next line under it";
     }
 }
 

@@ -332,13 +332,22 @@ std::string Snapshot(const std::string& path) {
     return "file " + std::string(bytes.begin(), bytes.end());
 }
 
-TEST_F(TapFlowsTest, ATapFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce) {
+// A tap file that cannot be read is never written over. Each tap registered meanwhile is told as
+// not saved, naming the file, and stays in the list; once the file can be read again, the next
+// registration writes the file's taps and the session's together.
+TEST_F(TapFlowsTest, ATapFileThatCannotBeReadIsNeverWrittenOverAndTheNewTapsWait) {
     RecordList many;
     for (int i = 0; i < 150; ++i) {
         many.push_back(std::make_unique<StarRecord>());
         FillTap(*many.back(), "T", "tap " + std::to_string(i), TapKind::Text);
     }
     const std::string path = dir.file("CelesUser.tap");
+    auto texts = [](const RecordList& list) {
+        std::vector<std::string> out;
+        for (const auto& t : list) out.push_back(TapText(*t));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
     for (const UnreadableCase& c : UnreadableCases(TapFileBytes(many))) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(path);
@@ -353,11 +362,28 @@ TEST_F(TapFlowsTest, ATapFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce) {
         registerWith("new");
         registerWith("newer");
         EXPECT_EQ(taps.size(), 2u) << "the session goes on with its taps";
-        EXPECT_EQ(dialogs.shown.size(), 1u) << "said once";
+        ASSERT_EQ(dialogs.shown.size(), 3u) << "each tap that could not be saved is told";
+        for (std::size_t i = 1; i < 3; ++i) EXPECT_NE(dialogs.texts()[i].find(path), std::string::npos);
         EXPECT_EQ(Snapshot(path), before);
+
+        // The file is readable again: the next tap writes everything, the file's taps included.
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path + ".b");
+        TempDir::write(path, TapFileBytes(many));
+        registerWith("newest");
+        RecordList want;
+        for (const auto& t : many) want.push_back(std::make_unique<StarRecord>(*t));
+        for (const char* text : {"new", "newer", "newest"}) {
+            want.push_back(std::make_unique<StarRecord>());
+            FillTap(*want.back(), "", text, TapKind::Text);
+        }
+        EXPECT_EQ(texts(reloadTapFile()), texts(want));
+        EXPECT_EQ(texts(taps), texts(want)) << "the list shows what the file holds";
+        EXPECT_EQ(dialogs.shown.size(), 3u) << "nothing more to tell";
     }
 
-    // A tap file that was read, then replaced by something unreadable, is not written over either.
+    // A tap file that was read, then replaced by something unreadable, is not written over either;
+    // once it is gone, the list is written.
     std::filesystem::remove_all(path);
     std::filesystem::remove_all(path + ".b");
     taps.clear();
@@ -369,9 +395,12 @@ TEST_F(TapFlowsTest, ATapFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     registerWith("second");
     registerWith("third");
-    ASSERT_EQ(dialogs.shown.size(), 1u);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_NE(dialogs.texts()[0].find(path), std::string::npos);
     EXPECT_EQ(Snapshot(path), "fifo");
+    std::filesystem::remove(path);
+    registerWith("fourth");
+    EXPECT_EQ(reloadTapFile().size(), 4u);
 }
 
 TEST_F(TapFlowsTest, ADamagedImportChangesNothingEvenWithClearFirst) {
@@ -497,11 +526,11 @@ TEST(TapDialog, TextRulesPhrasesAndDateInsertion) {
     m.setKind(TapKind::Text);
     m.setText("");
     m.insertDateTime(now, dialogs);
-    EXPECT_EQ(m.text(), "* 2026/12/10 21:5");
+    EXPECT_EQ(m.text(), "* 2026/12/10 21:05");
     m.setPhrase(39);
     m.insertPhrase(dialogs);
-    EXPECT_EQ(m.text(), "* 2026/12/10 21:5低い");
-    EXPECT_TRUE(dialogs.shown.empty()) << "19 characters: no warning";
+    EXPECT_EQ(m.text(), "* 2026/12/10 21:05低い");
+    EXPECT_TRUE(dialogs.shown.empty()) << "20 characters: no warning";
 
     m.setText(std::string(33, 'x'));
     m.setPhrase(0);

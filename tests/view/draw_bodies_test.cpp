@@ -114,20 +114,21 @@ TEST(MoonDisc, SizeGrowsWithTheScaleWithinItsLimits) {
     EXPECT_LT(size, 25);
 }
 
-TEST(MoonDisc, AgeCountsFromTheNextDayAfterNoonAndWraps) {
-    struct Case {
-        int month, day, hour;
-        int age;
-    };
-    // Calendar ages: 2000-03-10 is 4, 2000-03-11 is 5, 2000-12-27 is 0.
-    const Case cases[] = {{3, 10, 12, 3}, {3, 10, 13, 4}, {12, 27, 9, 29}, {12, 26, 20, 29}};
-    for (const auto& c : cases) {
-        LayerHarness h(Filler());
-        h.view.year = 2000, h.view.month = c.month, h.view.day = c.day, h.view.hour = c.hour;
-        RenderContext& rc = h.context();
-        EXPECT_EQ(ComputeMoonDisc(rc, 100, 100).age, c.age) << c.month << "-" << c.day << " " << c.hour;
-    }
-    EXPECT_DOUBLE_EQ(MoonAge(2000, 12, 27), 0.0);
+// The disc and the corner icon take the age the render worked out for its instant: on 2026-12-11
+// at 22:45 in Japan the Moon is 2.5 days past new (new moon 2026-12-09 09:52 JST), not a black
+// new-moon disc, and a later hour of the same date gives an older Moon.
+TEST(MoonDisc, AgeIsTheRendersTimeSinceTheLastNewMoon) {
+    LayerHarness h(Filler());
+    h.view.year = 2026, h.view.month = 12, h.view.day = 11, h.view.hour = 22, h.view.minute = 45;
+    h.view.timeDifference = 9;
+    RenderContext& rc = h.context();
+    rc.ephemeris = MakeRenderEphemeris(h.view, rc.time);
+    EXPECT_NEAR(rc.ephemeris.moonAge, 2.54, 0.03);
+    EXPECT_DOUBLE_EQ(MoonAgeOfView(h.view), rc.ephemeris.moonAge);
+    EXPECT_DOUBLE_EQ(ComputeMoonDisc(rc, 100, 100).age, rc.ephemeris.moonAge);
+    EXPECT_DOUBLE_EQ(MoonIconAge(rc), rc.ephemeris.moonAge);
+    h.view.hour = 23;
+    EXPECT_NEAR(MoonAgeOfView(h.view) - rc.ephemeris.moonAge, 1.0 / 24.0, 1e-6);
 }
 
 // The lit side faces the Sun: with the Sun's longitude growing towards screen +x the angle is

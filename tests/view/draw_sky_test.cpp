@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "astro/time.h"
@@ -249,6 +250,50 @@ TEST(DirectionLabels, SixteenCompassNamesHalvedOnWideCanvases) {
         EXPECT_EQ(countNames(chart.graphics.log), expected) << width;
         EXPECT_GE(expected, every == 1 ? 7 : 4);
     }
+}
+
+// On a chart about as wide as it is tall (a 240x320 window less its bars) the compass row comes
+// down to the date's lines: the date then stands above the row, never over a name; on a tall chart
+// it stays at the bottom of the sky square.
+TEST(DirectionLabels, TheDateKeepsClearOfTheCompassRow) {
+    const char* names[] = {"南",   "南南西", "南西", "西南西", "西",        "西北西",
+                           "北西", "北北西", "北",   "北北東", "北東",      "東北東",
+                           "東",   "東南東", "南東", "南南東", "拡大表示中"};
+    struct Box {
+        int left, top, right, bottom;
+    };
+    auto box = [](const TextLog::Entry& e) { return Box{e.x, e.y, e.x + int(e.text.size()) * 8, e.y + 10}; };
+    for (const auto& [mode, width, height] : {std::tuple{21, 240, 210}, std::tuple{21, 240, 240},
+                                              std::tuple{21, 320, 240}, std::tuple{22, 240, 210}}) {
+        Chart chart(width, height);
+        Settings s = chart.settings();
+        s.writeInt(Setting::ViewStatus, mode);
+        chart.Render({});
+        const TextLog& log = chart.graphics.log;
+        std::vector<Box> dates, compass;
+        for (const TextLog::Entry& e : log.entries) {
+            if (e.text.find("年") != std::string::npos || e.text.find("時") != std::string::npos)
+                dates.push_back(box(e));
+            for (const char* name : names)
+                if (e.text == name) compass.push_back(box(e));
+        }
+        ASSERT_EQ(dates.size(), 2u) << width << "x" << height;
+        ASSERT_FALSE(compass.empty()) << width << "x" << height;
+        for (const Box& d : dates)
+            for (const Box& c : compass)
+                EXPECT_FALSE(d.left < c.right && c.left < d.right && d.top < c.bottom && c.top < d.bottom)
+                    << mode << " " << width << "x" << height << ": the date at " << d.left << "," << d.top
+                    << " over a name at " << c.left << "," << c.top;
+    }
+    // A tall chart keeps the date at the bottom of its sky square, clear of the row below it.
+    Chart tall(240, 320);
+    tall.settings().writeInt(Setting::ViewStatus, 21);
+    tall.Render({});
+    const TextLog::Entry* time = nullptr;
+    for (const TextLog::Entry& e : tall.graphics.log.entries)
+        if (e.text.find("時") != std::string::npos) time = &e;
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->y, tall.view->state().diameter - 10);
 }
 
 TEST(DaylightColouring, StarsTurnWhiteAndFainterByDay) {

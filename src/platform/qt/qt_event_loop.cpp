@@ -13,6 +13,8 @@ void QtEventLoop::startTimer(int id, std::uint32_t intervalMs, std::function<voi
     stopTimer(id);
     auto* t = new QTimer(context_.get());
     t->setInterval(static_cast<int>(intervalMs));
+    // A coarse timer may fire up to 5% early: a minute's tick would then show the minute before.
+    t->setTimerType(Qt::PreciseTimer);
     QObject::connect(t, &QTimer::timeout, context_.get(), [cb = std::move(onTick)] { cb(); });
     timers_[id] = t;
     t->start();

@@ -18,6 +18,10 @@ namespace {
 constexpr int kBarMiddle = 50;
 // Thumb travel, in bar units (the bar runs 0..100), that makes one step while dragging.
 constexpr int kDragUnitsPerStep = 4;
+// The window floats over the chart it steers, which may be 240 pixels wide: fields for three digits
+// and two narrow buttons keep it to about a third of such a chart instead of most of it.
+constexpr int kFieldWidth = 36;
+constexpr int kButtonWidth = 40;
 
 }  // namespace
 
@@ -27,14 +31,14 @@ NavigatorWindow::NavigatorWindow(ZoomNavigator& navigator, QWidget* chart)
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAutoFillBackground(true);
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setSpacing(2);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(1);
     const char* labels[] = {"方位", "高度", "倍率"};
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i, 0);
         fields_[i] = new QLineEdit(this);
         fields_[i]->setMaxLength(6);
-        fields_[i]->setFixedWidth(48);
+        fields_[i]->setFixedWidth(kFieldWidth);
         fields_[i]->installEventFilter(this);
         grid->addWidget(fields_[i], i, 1);
         connect(fields_[i], &QLineEdit::textEdited, this, [this] { typed(); });
@@ -90,6 +94,7 @@ NavigatorWindow::NavigatorWindow(ZoomNavigator& navigator, QWidget* chart)
     for (QPushButton* b : {in_, out_}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
+        b->setFixedWidth(kButtonWidth);
     }
     grid->addWidget(in_, 4, 0);
     grid->addWidget(out_, 4, 1);

@@ -98,11 +98,23 @@ TapDialog::TapDialog(TapDialogModel model, platform::Dialogs& dialogs, platform:
     buttons()->addButton(delete_, QDialogButtonBox::ActionRole);
     buttons()->addButton(cancel, QDialogButtonBox::ActionRole);
 
+    browse_ = browse;
+    date_ = date;
+    insert_ = insert;
     push();
     delete_->setEnabled(model_.deleteEnabled());
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this] {
+        model_.setKind(static_cast<TapKind>(kind_->currentIndex()));
+        enableForKind();
+    });
 
     connect(registerButton, &QPushButton::clicked, this, [this] { finish(TapDialogResult::Register); });
-    connect(delete_, &QPushButton::clicked, this, [this] { finish(TapDialogResult::Delete); });
+    // A tap deleted is gone with its text: asked first, as the exchange buttons are.
+    connect(delete_, &QPushButton::clicked, this, [this] {
+        TapDialogModel::confirmDelete(dialogs_, [self = QPointer<TapDialog>(this)] {
+            if (self) self->finish(TapDialogResult::Delete);
+        });
+    });
     connect(cancel, &QPushButton::clicked, this, [this] { finish(TapDialogResult::Cancel); });
     connect(browse, &QPushButton::clicked, this, [this] {
         pull();
@@ -148,6 +160,13 @@ void TapDialog::push() {
     title_->setText(q(model_.title()));
     kind_->setCurrentIndex(static_cast<int>(model_.kind()));
     phrase_->setCurrentIndex(model_.phrase());
+    enableForKind();
+}
+
+void TapDialog::enableForKind() {
+    browse_->setEnabled(model_.browseEnabled());
+    date_->setEnabled(model_.insertEnabled());
+    insert_->setEnabled(model_.insertEnabled());
 }
 
 void TapDialog::finish(TapDialogResult r) {

@@ -33,6 +33,7 @@ class TapDialog : public DialogShell {
     void pull();  // controls -> model
     void push();  // model -> controls
     void finish(TapDialogResult r);
+    void enableForKind();  // "参照" for a file kind, the inserts for a text
 
     TapDialogModel model_;
     platform::Dialogs& dialogs_;
@@ -45,6 +46,9 @@ class TapDialog : public DialogShell {
     QComboBox* kind_;
     QComboBox* phrase_;
     QPushButton* delete_;
+    QPushButton* browse_ = nullptr;
+    QPushButton* date_ = nullptr;
+    QPushButton* insert_ = nullptr;
 };
 
 // Opens TapDialog for the flows, without waiting for it.

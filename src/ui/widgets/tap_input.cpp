@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "astro/night.h"
-#include "astro/sun_moon.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
 #include "skydata/settings_table.h"
@@ -24,6 +23,7 @@
 #include "ui/widgets/altitude_graph_dialog.h"
 #include "ui/widgets/find_dialog.h"
 #include "ui/widgets/navigator_window.h"
+#include "view/render_result.h"
 #include "view/timer_ids.h"
 
 namespace celes {
@@ -365,7 +365,12 @@ void TapInput::openFind() {
             return QString::fromUtf8(p.altitudeDeg < 0 ? "地平線の下にあります"
                                                        : "この図には描かれていません");
         }
-        return p.altitudeDeg < 0 ? QString::fromUtf8("地平線の下にあります") : QString();
+        if (p.altitudeDeg < 0) return QString::fromUtf8("地平線の下にあります");
+        // Found and shown: the window steps aside so the object and its label are seen. It is
+        // only hidden: 名前で検索 brings it back with the text and the list as they were. A
+        // match that could not be shown keeps it open with the reason.
+        if (findDialog_) findDialog_->hide();
+        return QString();
     };
     dialog->onAltitudeGraph = [this](const FindEntry& e) {
         AltitudeTarget target;
@@ -389,7 +394,7 @@ void TapInput::openAltitudeGraphOfTap() {
     const ViewState& s = view_->state();
     AltitudeTarget target;
     if (const StarRecord* record = tap_->hit() ? tap_->tappedObject() : nullptr) {
-        target.name = IdentificationText(*record, s.mode, MoonAge(s.year, s.month, s.day));
+        target.name = IdentificationText(*record, s.mode, MoonAgeOfView(s));
         if (record->isBody()) target.body = BodyFromIndex((record->type & ~kBodyTypeFlag) >> 4);
         target.fixed = PlaceOfDate(MakeRenderTime(s), *record);
     } else if (double ra = 0, dec = 0; tap_->popupPointOnSky(ra, dec)) {

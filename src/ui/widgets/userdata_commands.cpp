@@ -71,7 +71,7 @@ UserDataHooks MakeUserDataHooks(CCelesView& view, TapInput& hand, platform::Even
     h.repaint = [&hand] { hand.invalidate(); };
     h.clockToNowIfFollowing = [&view] {
         if (!view.settings().on(Setting::SettingMoving)) return;
-        const CAstroTime now = Now();
+        const CAstroTime now = NowAtPlace(view.state().timeDifference);
         ViewState& v = view.state();
         v.year = now.year, v.month = now.month, v.day = now.day;
         v.hour = now.hour, v.minute = now.minute, v.second = now.second;
@@ -334,7 +334,20 @@ void UserDataCommands::showDescriptionNow() {
     const auto text = ReadDescriptionFile(DescriptionToRead(files(), descriptionFor_), &refusal);
     if (!refusal.empty())
         dialogs_.messageBox(refusal, "説明", platform::MessageButtons::Ok, platform::MessageIcon::Warning);
-    if (!text) return;  // no description: the chart stays as it is
+    if (!text) {
+        // No description for this constellation: said so, with where one would be read from and
+        // how to write one, rather than a menu command that seems to do nothing.
+        if (refusal.empty()) {
+            std::string name;
+            FindConstellationName(descriptionFor_, name);
+            const std::string shown = cp932ToUtf8(name);
+            dialogs_.messageBox(shown + "座の説明はありません。\n" +
+                                    DescriptionToRead(files(), descriptionFor_) + "\n「" + shown +
+                                    "座の説明編集」で書くことができます。",
+                                "説明", platform::MessageButtons::Ok, platform::MessageIcon::Information);
+        }
+        return;
+    }
     const bool enlarged = view_.settings().get(Setting::TapFontEnlarge) != 0;
     view_.drawOverShownChart([&](RenderContext& rc) { DrawDescriptionOverChart(rc, text->text, enlarged); });
 }

@@ -104,12 +104,7 @@ MoonDisc ComputeMoonDisc(const RenderContext& rc, int moonX, int moonY) {
     const int size = std::max(std::abs(moonX - ox), std::abs(moonY - oy));
     disc.size = std::clamp(size, 11, 32);
 
-    // Age: whole calendar days, counted from the next day after noon, less one; -1 wraps to 29.
-    CAstroTime date(rc.time.year, rc.time.month, rc.time.day, 0, 0, 0);
-    if (rc.time.hour >= 13) AddStep(date, TimeStep(1, 0, 0, 0));
-    int age = static_cast<int>(MoonAge(date.Year(), date.Month(), date.Day())) - 1;
-    if (age == -1) age = 29;
-    disc.age = age;
+    disc.age = rc.ephemeris.moonAge;
 
     // Bright limb: the direction in which the Sun's ecliptic longitude grows, as seen on the chart.
     const double lambda = rc.ephemeris.sunEclipticLongitude, beta = rc.ephemeris.sunEclipticLatitude;
@@ -126,19 +121,20 @@ MoonDisc ComputeMoonDisc(const RenderContext& rc, int moonX, int moonY) {
 }
 
 double MoonIconAge(const RenderContext& rc) {
-    const double age = MoonAge(rc.time.year, rc.time.month, rc.time.day) + 0.5;
-    return age < 0 ? 0.0 : age;
+    return rc.ephemeris.moonAge;
 }
 
 void DrawMoonPhaseIcon(RenderContext& rc) {
     const Colour colour = rc.foreground(ColourEntry::Moon);
     if (rc.view.quickMoonColour) {
-        rc.canvas.DrawMoonPhase(20, 20, 20, MoonIconAge(rc), kPi / 2, colour);
+        rc.canvas.DrawMoonPhase(kMoonIconCentre, kMoonIconCentre, kMoonIconSize, MoonIconAge(rc), kPi / 2,
+                                colour);
         return;
     }
     CSkyCanvas texture;
     MakeMoonTexture(texture, colour, rc.canvas, 11, 11);
-    rc.canvas.DrawMoonPhase(20, 20, 20, MoonIconAge(rc), kPi / 2, colour, &texture);
+    rc.canvas.DrawMoonPhase(kMoonIconCentre, kMoonIconCentre, kMoonIconSize, MoonIconAge(rc), kPi / 2, colour,
+                            &texture);
 }
 
 void DrawBodies(RenderContext& rc) {

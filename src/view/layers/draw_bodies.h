@@ -7,13 +7,18 @@ namespace celes {
 // The Moon's phase disc as the chart draws it.
 struct MoonDisc {
     int size = 11;                 // pixels, 11..32
-    int age = 0;                   // whole days, 0..29 (30 and 31 stay as they come)
+    double age = 0.0;              // days since the last new moon (RenderEphemeris::moonAge)
     double brightLimbAngle = 0.0;  // radians
 };
-// Size from the projected half-degree, age from the calendar rule, bright limb towards the Sun.
+// Size from the projected half-degree, age from the render's ephemeris, bright limb towards the Sun.
 MoonDisc ComputeMoonDisc(const RenderContext& rc, int moonX, int moonY);
 
-// Age shown by the phase icon: the calendar age plus 0.5, never below 0.
+// The phase icon of the whole-sky views: centre and size in pixels, at the chart's top left.
+inline constexpr int kMoonIconCentre = 20;
+inline constexpr int kMoonIconSize = 20;
+inline constexpr int kMoonIconBottom = kMoonIconCentre + kMoonIconSize / 2;
+
+// Age shown by the phase icon: the same age as the disc's.
 double MoonIconAge(const RenderContext& rc);
 
 }  // namespace celes

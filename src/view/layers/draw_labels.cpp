@@ -77,9 +77,11 @@ void DrawDirectionLabels(RenderContext& rc) {
         const int L = rc.lineHeight;
         const int baseY = std::min(v.diameter, v.clientHeight - 2 * L);
         const std::string mark = HeightMark(v);
+        rc.compassTop = baseY;
         if (!mark.empty()) {
             const platform::Extent e = gc.textExtent(mark);
             gc.textOut(v.clientWidth / 2 - e.cx / 2, baseY + L, mark);
+            rc.compassRight = std::max(rc.compassRight, v.clientWidth / 2 - e.cx / 2 + e.cx);
         }
         if (v.mode == ViewMode::Zoom) DrawZoomCentreMark(rc);
         const int altitude = CompassAltitude(v.height);
@@ -90,6 +92,7 @@ void DrawDirectionLabels(RenderContext& rc) {
             if (!ProjectHorizontal(rc, azimuth * kDeg, altitude * kDeg, false, x, y)) continue;
             const platform::Extent e = gc.textExtent(kCompassNames[i]);
             gc.textOut(x - e.cx / 2, baseY, kCompassNames[i]);
+            rc.compassRight = std::max(rc.compassRight, x - e.cx / 2 + e.cx);
         }
     }
     gc.restore();

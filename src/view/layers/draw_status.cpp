@@ -1,4 +1,5 @@
 // Status texts (observing place, date and time) and the celestial pole mark.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,16 +20,27 @@ void RightAligned(platform::Graphics& gc, int right, int y, const std::string& t
 
 }  // namespace
 
-// Date and time right-aligned at the bottom of the sky square, shared with the orbit diagram.
+// Date and time right-aligned at the bottom of the sky square, shared with the orbit diagram. On a
+// chart about as wide as it is tall the compass row of the direction and zoom views comes down to
+// the same lines: the date then stands above the row instead of over its names.
 void DrawDateTime(RenderContext& rc, int hour) {
     const ViewState& v = rc.view;
     platform::Graphics& gc = rc.canvas.Gc();
-    char text[64];
-    std::snprintf(text, sizeof text, "%d年%d月%d日", rc.time.year, rc.time.month, rc.time.day);
-    const int lineHeight = gc.textExtent(text).cy;
-    RightAligned(gc, v.clientWidth, v.diameter - 2 * (lineHeight + 1), text);
-    std::snprintf(text, sizeof text, "%d時%d分", hour, rc.time.minute);
-    RightAligned(gc, v.clientWidth, v.diameter - gc.textExtent(text).cy, text);
+    char date[64], time[32];
+    std::snprintf(date, sizeof date, "%d年%d月%d日", rc.time.year, rc.time.month, rc.time.day);
+    std::snprintf(time, sizeof time, "%d時%d分", hour, rc.time.minute);
+    const platform::Extent dateExtent = gc.textExtent(date), timeExtent = gc.textExtent(time);
+    const int lineHeight = dateExtent.cy;
+    int bottom = v.diameter;
+    if (rc.compassTop >= 0) {
+        const int top = bottom - 2 * (lineHeight + 1);
+        const int left = v.clientWidth - std::max(dateExtent.cx, timeExtent.cx);
+        const int compassBottom = rc.compassTop + 2 * (rc.lineHeight + 1);
+        if (left < rc.compassRight && top < compassBottom && rc.compassTop < bottom)
+            bottom = std::min(bottom, rc.compassTop - 1);
+    }
+    RightAligned(gc, v.clientWidth, bottom - 2 * (lineHeight + 1), date);
+    RightAligned(gc, v.clientWidth, bottom - timeExtent.cy, time);
 }
 
 void DrawStatusTexts(RenderContext& rc) {

@@ -26,15 +26,15 @@ TEST(IntervalEntries, EachMovesTheTimeByItsOwnStep) {
         const char* caption;
         std::vector<int> after;
     } cases[] = {
-        {"30秒", {2026, 3, 1, 0, 0, 0}},        {"1分", {2026, 3, 1, 0, 0, 30}},
-        {"3分", {2026, 3, 1, 0, 2, 30}},        {"5分", {2026, 3, 1, 0, 4, 30}},
-        {"10分", {2026, 3, 1, 0, 9, 30}},       {"20分", {2026, 3, 1, 0, 19, 30}},
-        {"30分", {2026, 3, 1, 0, 29, 30}},      {"1時間", {2026, 3, 1, 0, 59, 30}},
-        {"２時間", {2026, 3, 1, 1, 59, 30}},    {"３時間", {2026, 3, 1, 2, 59, 30}},
-        {"４時間", {2026, 3, 1, 3, 59, 30}},    {"６時間", {2026, 3, 1, 5, 59, 30}},
-        {"１２時間", {2026, 3, 1, 11, 59, 30}}, {"1日", {2026, 3, 1, 23, 59, 30}},
-        {"3日", {2026, 3, 3, 23, 59, 30}},      {"5日", {2026, 3, 5, 23, 59, 30}},
-        {"7日", {2026, 3, 7, 23, 59, 30}},      {"15日", {2026, 3, 15, 23, 59, 30}},
+        {"30秒", {2026, 3, 1, 0, 0, 0}},      {"1分", {2026, 3, 1, 0, 0, 30}},
+        {"3分", {2026, 3, 1, 0, 2, 30}},      {"5分", {2026, 3, 1, 0, 4, 30}},
+        {"10分", {2026, 3, 1, 0, 9, 30}},     {"20分", {2026, 3, 1, 0, 19, 30}},
+        {"30分", {2026, 3, 1, 0, 29, 30}},    {"1時間", {2026, 3, 1, 0, 59, 30}},
+        {"2時間", {2026, 3, 1, 1, 59, 30}},   {"3時間", {2026, 3, 1, 2, 59, 30}},
+        {"4時間", {2026, 3, 1, 3, 59, 30}},   {"6時間", {2026, 3, 1, 5, 59, 30}},
+        {"12時間", {2026, 3, 1, 11, 59, 30}}, {"1日", {2026, 3, 1, 23, 59, 30}},
+        {"3日", {2026, 3, 3, 23, 59, 30}},    {"5日", {2026, 3, 5, 23, 59, 30}},
+        {"7日", {2026, 3, 7, 23, 59, 30}},    {"15日", {2026, 3, 15, 23, 59, 30}},
         {"30日", {2026, 3, 30, 23, 59, 30}},
     };
     ASSERT_EQ(std::size(cases), TimeStepTable().size()) << "an entry without its case";
@@ -178,3 +178,37 @@ TEST(NightPalette, EveryColourIsTheRedItShouldBeAndDayComesBackWhole) {
 
 }  // namespace
 }  // namespace celes
+
+namespace celes::test {
+namespace {
+
+// ｘｘｘ座の説明 for a constellation without a description file says so, naming where it would be
+// read from, instead of doing nothing.
+TEST(DescriptionCommand, AMissingDescriptionIsSaid) {
+    WholeProgram w;
+    w.view->recompute();
+    w.advance(1000);  // the chart of the catalogue as it stands
+    int x = -1, y = -1;
+    for (const auto& e : w.view->drawnObjects().Entries()) {
+        const StarRecord* r = w.view->resolve(e.ref);
+        if (r && r->name && r->name->rfind("Aldebaran", 0) == 0) x = e.x, y = e.y;
+    }
+    ASSERT_GE(x, 0) << "Aldebaran is on the chart";
+    ASSERT_NE(w.hand->handler(), nullptr);
+    w.hand->handler()->press(x, y);
+    w.hand->handler()->release(x, y);
+    w.settle();
+    const StarRecord* tapped = w.hand->handler()->tappedObject();
+    ASSERT_NE(tapped, nullptr) << x << "," << y;
+    EXPECT_EQ(fieldText(tapped->constellation).substr(0, 3), "Tau");
+    w.dialogs.shown.clear();
+    w.table().Execute(32933);
+    w.advance(1200);
+    ASSERT_EQ(w.dialogs.texts().size(), 1u);
+    const std::string text = w.dialogs.texts()[0];
+    EXPECT_NE(text.find("おうし座の説明はありません"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tau.p91"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace celes::test

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -206,6 +207,9 @@ TEST(TapInputWindow, NavigatorWindowFollowsTheZoomView) {
     EXPECT_TRUE(w.input.exists());
     NavigatorWindow* nav = w.input.navigatorWindow();
     EXPECT_EQ(nav->geometry().right(), w.chart.width() - 1) << "at the chart's right edge";
+    // On a chart of a 240x320 window it leaves most of the chart to be seen.
+    EXPECT_LE(nav->width(), 240 * 45 / 100);
+    EXPECT_LE(nav->width() * nav->height(), 240 * 210 / 4);
     const int zoom = w.input.zoom();
     nav->inButton()->click();
     EXPECT_EQ(w.input.zoom(), std::min(900, zoom + zoom / 10));
@@ -340,6 +344,23 @@ TEST(TapInputWindow, FindWindowFindsAndTurnsToTheObject) {
     int x = 0, y = 0;
     ASSERT_TRUE(w.drawnAt("ベテルギウス", x, y));
     EXPECT_NEAR(x, 240, 40);
+    // Found and shown: the find window has stepped aside, and comes back as it was.
+    EXPECT_TRUE(find->isHidden());
+    w.input.openFind();
+    EXPECT_EQ(w.input.findDialog(), find);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->field()->text(), QString::fromUtf8("ベテルギウス"));
+    // Japanese common names and half-width katakana find their objects too.
+    for (const char* text : {"すばる", "ｱﾙﾃﾞﾊﾞﾗﾝ"}) {
+        find->field()->setText(QString::fromUtf8(text));
+        EXPECT_GT(find->list()->count(), 0) << text;
+    }
+    // A match that cannot be shown keeps the window open with the reason.
+    w.view->state().hour = 12;  // Betelgeuse below the horizon at noon in January
+    find->field()->setText(QString::fromUtf8("ベテルギウス"));
+    find->choose();
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->status()->text(), QString::fromUtf8("地平線の下にあります"));
     find->close();
 }
 

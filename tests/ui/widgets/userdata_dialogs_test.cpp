@@ -84,6 +84,36 @@ TEST(TapDialogWidget, ControlsFeedTheModelAndButtonsCloseWithTheirResult) {
     EXPECT_EQ(results.back(), TapDialogResult::Cancel);
 }
 
+// The buttons that would do nothing for the kind chosen are not offered: "参照" for a file kind,
+// "日時挿入" and "文言挿入" for a text. "削除" asks first; No leaves the tap and the dialog as they were.
+TEST(TapDialogWidget, ButtonsFollowTheKindAndDeleteAsksFirst) {
+    test::EnsureApplication();
+    fakes::ScriptedDialogs dialogs;
+    fakes::ManualClock clock;
+    StarRecord tap;
+    FillTap(tap, "T00003", "m42.jpg", TapKind::Image);
+    std::vector<TapDialogResult> results;
+    auto* dialog = new TapDialog(TapDialogModel::ForTap(tap), dialogs, clock);
+    dialog->onFinished = [&](TapDialogResult r, const TapDialogModel&) { results.push_back(r); };
+    dialog->openFitted();
+    auto* kind = Find<QComboBox>(*dialog, "kind");
+    for (int k = 0; k < 4; ++k) {
+        kind->setCurrentIndex(k);
+        const bool text = k == 3;
+        EXPECT_EQ(Find<QPushButton>(*dialog, "browse")->isEnabled(), !text) << k;
+        EXPECT_EQ(Find<QPushButton>(*dialog, "date")->isEnabled(), text) << k;
+        EXPECT_EQ(Find<QPushButton>(*dialog, "phrase-insert")->isEnabled(), text) << k;
+    }
+    dialogs.messageAnswers = {platform::MessageResult::No, platform::MessageResult::Yes};
+    Find<QPushButton>(*dialog, "delete")->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kAskDeleteTap);
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(dialog->isVisible());
+    Find<QPushButton>(*dialog, "delete")->click();
+    EXPECT_EQ(results, std::vector<TapDialogResult>{TapDialogResult::Delete});
+}
+
 // "日時挿入" writes the observing place's civil time (UT plus its time difference), not the
 // machine's: here the machine's clock reads UT and the place is 9 hours east.
 TEST(TapDialogWidget, DateInsertUsesThePlacesTime) {
@@ -94,7 +124,7 @@ TEST(TapDialogWidget, DateInsertUsesThePlacesTime) {
     clock.wall = platform::WallTime{2026, 12, 4, 10, 12, 5, 9, 0};
     int timeDifference = 9;
     for (const auto& [hours, stamp] :
-         {std::pair{9, "* 2026/12/10 21:5"}, std::pair{-12, "* 2026/12/10 0:5"}}) {
+         {std::pair{9, "* 2026/12/10 21:05"}, std::pair{-12, "* 2026/12/10 0:05"}}) {
         timeDifference = hours;
         QWidget parent;
         QtTapDialogHost host(dialogs, clock, &parent, [&] { return timeDifference; });

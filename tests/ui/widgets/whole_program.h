@@ -147,7 +147,7 @@ class WholeProgram {
         clock.unixTime = 1796396400;  // 2026-12-04 15:00 UT
         clock.wall = platform::WallTime{2026, 12, 5, 4, 15, 0, 0, 0};
         std::vector<StarRecord> stars = fakes::makeStars(400);
-        stars.push_back(fakes::makeStar(401, 1.46, 0.38, 1.5, "Tau", "Alp Tau"));
+        stars.push_back(fakes::makeStar(401, 1.46, 0.38, 1.5, "Tau", "   Alp"));  // α Tau: tappable
         stars.back().name = "Aldebaran";
         doc_.loadCatalogue(writeRecordStream(1000, stars));
 
