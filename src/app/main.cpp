@@ -1,9 +1,10 @@
 // Entry point: dispatches the command-line verbs, otherwise starts the window program.
 //
-// The window is a program of its own, "celes-window" beside this one: the verbs then load only what
-// they use (Qt's GUI library for the chart's text, not its widgets, network or plugins), which is
-// what keeps a headless render fast to start. This program checks the window's options and the
-// display first, so a mistake is told without starting it.
+// The window is a program of its own, "celes-window" beside this one, and so is the mount command,
+// "celes-mount": the verbs then load only what they use (Qt's GUI library for the chart's text, not
+// its widgets, network or plugins, nor the INDI client), which is what keeps a headless render fast
+// to start. This program checks the window's options and the display first, so a mistake is told
+// without starting it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/no_display.h"
@@ -24,6 +26,7 @@ struct Verb {
     const char* name;
     int (*run)(const celes::app::Args&);
     const char* summary;
+    const char* program = nullptr;  // run by the program of this name beside this one instead
 };
 
 constexpr Verb kVerbs[] = {
@@ -35,7 +38,7 @@ constexpr Verb kVerbs[] = {
     {"above", celes::app::cmdAbove, "objects above the horizon"},
     {"find", celes::app::cmdFind, "find objects by name or designation"},
     {"catalog", celes::app::cmdCatalog, "inspect a star catalogue file"},
-    {"mount", celes::app::cmdMount, "talk to a telescope mount (LX200)"},
+    {"mount", nullptr, "talk to a telescope mount (LX200)", "celes-mount"},
     {"mount-sim", celes::app::cmdMountSim, "simulate an LX200 mount on a pseudo-terminal or TCP port"},
 };
 
@@ -59,11 +62,23 @@ bool envSet(const char* name) {
     return v && *v;
 }
 
-// Beside this program: where the build puts both and where they are installed.
-std::string WindowProgram() {
+// Beside this program: where the build puts them and where they are installed.
+std::string ProgramBeside(const char* name) {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ((ec ? std::filesystem::path(".") : exe.parent_path()) / "celes-window").string();
+    return ((ec ? std::filesystem::path(".") : exe.parent_path()) / name).string();
+}
+
+// `celes VERB ARGS` as `PROGRAM ARGS`; returns only when that program cannot be started.
+int RunVerbProgram(const char* name, int argc, char** argv) {
+    const std::string program = ProgramBeside(name);
+    std::string zeroth = program;
+    std::vector<char*> args{zeroth.data()};
+    for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    ::execv(program.c_str(), args.data());
+    std::fprintf(stderr, "celes: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
 }
 
 // A standard stream the program was started without (`>&-`) is held by /dev/null opened for
@@ -106,8 +121,9 @@ int main(int argc, char** argv) {
             return FinishStandardOutput("", 0);
         }
         for (const Verb& v : kVerbs) {
-            if (first == v.name)
-                return FinishStandardOutput(v.name, v.run(celes::app::Args(argv + 2, argv + argc)));
+            if (first != v.name) continue;
+            if (v.program) return RunVerbProgram(v.program, argc, argv);
+            return FinishStandardOutput(v.name, v.run(celes::app::Args(argv + 2, argv + argc)));
         }
     }
     // The window takes --mode and any number of --command.
@@ -135,7 +151,7 @@ int main(int argc, char** argv) {
     }
     // argv[0] stays as it is: the window takes its class name, which desktops match to the
     // desktop entry, from it.
-    const std::string window = WindowProgram();
+    const std::string window = ProgramBeside("celes-window");
     ::execv(window.c_str(), argv);
     std::fprintf(stderr, "celes: cannot start the window program %s: %s\n", window.c_str(),
                  std::strerror(errno));

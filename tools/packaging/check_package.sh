@@ -20,7 +20,7 @@ for dep in libqt6gui6 libqt6widgets6 libjpeg62-turbo fonts-ipafont-gothic fonts-
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in ./usr/bin/celes ./usr/share/celes/celes.dat ./usr/share/celes/celesline.dat \
+for f in ./usr/bin/celes ./usr/bin/celes-mount ./usr/share/celes/celes.dat ./usr/share/celes/celesline.dat \
     ./usr/share/celes/celesconste.dat ./usr/share/celes/Milkey.p92 ./usr/share/celes/celesalias.txt \
     ./usr/share/applications/org.trx.celes.desktop \
     ./usr/share/icons/hicolor/scalable/apps/org.trx.celes.svg \
