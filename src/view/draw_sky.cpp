@@ -6,6 +6,7 @@
 #include "skydata/star_record.h"
 #include "view/colour_table.h"
 #include "view/drawn_objects.h"
+#include "view/layers/field_marks.h"
 #include "view/projection.h"
 #include "view/render_fill.h"
 #include "view/render_result.h"
@@ -119,6 +120,7 @@ void DrawSky(RenderContext& rc) {
     DrawStatusTexts(rc);     // 16
     DrawPoleMark(rc);        // 17
     DrawBodies(rc);          // 18-20: Sun, planets, Moon
+    DrawFields(rc);          // the observer's fields of view, over everything
 
     // 21. Previous pen, brush and font.
     gc.restore();

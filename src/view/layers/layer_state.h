@@ -9,6 +9,7 @@
 #include "skydata/constellation_selection.h"
 #include "skydata/polyline.h"
 #include "skydata/star_record.h"
+#include "view/layers/field_marks.h"
 
 namespace celes {
 
@@ -20,6 +21,9 @@ struct LayerSwitches {
     // "MEMORY"/"SEIZE_FILES": the constellation files are held in memory. A render that cannot have
     // the memory says so in its result, and the view drops the setting with its next save.
     bool polylinesInMemory = false;
+    // The observer's chosen fields of view (eyepiece, finder, camera, Telrad) and where they stand.
+    std::vector<FieldMark> fields;
+    FieldCentre fieldCentre;
 };
 
 struct LayerCache {
