@@ -152,12 +152,12 @@ constexpr CommandRow kRows[] = {
     {32990, "名前で検索...", P::Action, N, nullptr, O::Taps, nullptr, F::Other},
     {32991, "高度グラフ", P::Action, N, nullptr, O::Taps, nullptr, F::Other},
     // What the eyepiece will show: the observer's equipment, its fields and the chart's turn.
-    {33020, "機材と視野...", P::Dialog, N, nullptr, O::UserData, "機材", F::Other},
-    {33021, "視野に合わせる", P::Action, N, nullptr, O::View, "視野", F::View},
-    {33022, "正立像 (見たまま)", P::Choice, C, nullptr, O::View, "正", F::View},
-    {33023, "裏像 (天頂ミラー)", P::Choice, C, nullptr, O::View, "裏", F::View},
-    {33024, "倒立像 (180°回転)", P::Choice, C, nullptr, O::View, "倒", F::View},
-    {33025, "倒立裏像 (上下反転)", P::Choice, C, nullptr, O::View, "上下", F::View},
+    {33020, "機材と視野...", P::Dialog, N, nullptr, O::Fields, "機材", F::Other},
+    {33021, "視野に合わせる", P::Action, N, nullptr, O::Fields, "視野", F::View},
+    {33022, "正立像 (見たまま)", P::Choice, C, nullptr, O::Fields, "正", F::View},
+    {33023, "裏像 (天頂ミラー)", P::Choice, C, nullptr, O::Fields, "裏", F::View},
+    {33024, "倒立像 (180°回転)", P::Choice, C, nullptr, O::Fields, "倒", F::View},
+    {33025, "倒立裏像 (上下反転)", P::Choice, C, nullptr, O::Fields, "上下", F::View},
     {57664, "Celesについて...", P::Dialog, N, nullptr, O::Dialogs, "?", F::Other},
     {57665, "プログラム終了", P::Frame, N, nullptr, O::Frame, "終", F::Other},
 };
