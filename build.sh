@@ -14,7 +14,8 @@ cd "$(dirname "$0")"
 
 # Debian packages the build, the tests, the fonts of the chart and the checks need: every verb installs the
 # whole list before it uses any of them, so a new machine needs nothing beforehand. `file` is what cpack's
-# dpkg-shlibdeps step runs to find the package's libraries; lintian, groff and appstream check the package.
+# dpkg-shlibdeps step runs to find the package's libraries; lintian, groff and appstream check the package;
+# astrometry.net and its Tycho-2 index files plate-solve rendered charts (ctest -L platesolve).
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev
     libbenchmark-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core libindi-dev indi-bin clang clang-format
     python3 python3-ephem astrometry.net astrometry-data-tycho2-10-19-littleendian appstream dpkg-dev

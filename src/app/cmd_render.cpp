@@ -31,6 +31,8 @@
 #include "skydata/catalogue.h"
 #include "skydata/data_location.h"
 #include "skydata/settings_table.h"
+#include "skydata/text_codec.h"
+#include "userdata/equipment.h"
 #include "userdata/file_io.h"
 #include "userdata/jpeg_codec.h"
 #include "userdata/user_taps.h"
@@ -64,6 +66,11 @@ struct RenderOptions {
     std::optional<int> azimuth;
     bool deepLayers = true;            // --no-deep leaves the deep stars and OpenNGC objects out
     double deepMagnitudeLimit = 10.5;  // --mag beyond 7 reaches into the deep stars
+    // Fields of view: names from the equipment file, items given by their numbers, the Telrad.
+    std::vector<std::string> fieldNames;
+    std::optional<double> scopeFocal;
+    std::vector<EquipmentItem> fieldItems;
+    bool telrad = false;
 };
 
 // What the options write into while the command line is read.
@@ -230,6 +237,67 @@ const RenderOption kRenderOptions[] = {
      }},
     {"--taps", nullptr, "the registered taps (CelesUser.tap in ~/.local/share/celes, else the data folder)",
      nullptr, Setting::TapRegEnable, 1},
+    {"--turn", "normal|mirror|rotate|both", "the direction and zoom views as an eyepiece shows them",
+     [](RenderRequest& r, const std::string& v) -> std::string {
+         static const Word kWords[] = {{"normal", +ChartTurn::Normal},
+                                       {"mirror", +ChartTurn::Mirrored},
+                                       {"rotate", +ChartTurn::Rotated},
+                                       {"both", +ChartTurn::Both}};
+         const std::optional<int> t = LookUp(kWords, v);
+         if (!t) return "bad turn '" + v + "' (normal, mirror, rotate or both)";
+         r.settings.writeInt(Setting::EyepieceTurn, *t);
+         return {};
+     }},
+    {"--field", "NAME",
+     "a field of view from the equipment file (repeatable; a telescope's name sets the scope)",
+     [](RenderRequest& r, const std::string& v) -> std::string {
+         if (v.empty()) return "--field needs a name";
+         r.opt.fieldNames.push_back(v);
+         return {};
+     }},
+    {"--scope", "FL", "telescope focal length in mm for --eyepiece and --camera, 50 to 20000",
+     [](RenderRequest& r, const std::string& v) -> std::string {
+         EquipmentItem scope;
+         scope.kind = EquipmentKind::Telescope;
+         if (SetEquipmentValue(scope, 1, v)) return "--scope takes a focal length of 50 to 20000 mm";
+         r.opt.scopeFocal = scope.values[1];
+         return {};
+     }},
+    {"--eyepiece", "FL/AFOV", "an eyepiece's circle: focal length mm / apparent field degrees (repeatable)",
+     [](RenderRequest& r, const std::string& v) -> std::string {
+         const auto slash = v.find('/');
+         EquipmentItem item;
+         item.kind = EquipmentKind::Eyepiece;
+         if (slash == std::string::npos || SetEquipmentValue(item, 0, v.substr(0, slash)) ||
+             SetEquipmentValue(item, 1, v.substr(slash + 1)))
+             return "bad eyepiece '" + v +
+                    "' (FL/AFOV: focal length 1 to 100 mm, apparent field 10 to 120 degrees)";
+         item.name = utf8ToCp932(v.substr(0, slash) + "mm");
+         r.opt.fieldItems.push_back(item);
+         return {};
+     }},
+    {"--camera", "WxH[@DEG]", "a camera's frame: sensor mm, turned DEG from north through east (repeatable)",
+     [](RenderRequest& r, const std::string& v) -> std::string {
+         const std::string bad =
+             "bad camera '" + v + "' (WxH[@DEG]: sensor 1 to 100 mm each, turn -360 to 360)";
+         const auto at = v.find('@');
+         const std::string size = v.substr(0, at);
+         const auto x = size.find('x');
+         EquipmentItem item;
+         item.kind = EquipmentKind::Camera;
+         if (x == std::string::npos || SetEquipmentValue(item, 0, size.substr(0, x)) ||
+             SetEquipmentValue(item, 1, size.substr(x + 1)))
+             return bad;
+         if (at != std::string::npos && SetEquipmentValue(item, 2, v.substr(at + 1))) return bad;
+         item.name = utf8ToCp932(size + "mm");
+         r.opt.fieldItems.push_back(item);
+         return {};
+     }},
+    {"--telrad", nullptr, "Telrad rings of 0.5, 2 and 4 degrees",
+     [](RenderRequest& r, const std::string&) -> std::string {
+         r.opt.telrad = true;
+         return {};
+     }},
     {"--data", "DIR", "data folder (celes.dat and its companions)",
      [](RenderRequest& r, const std::string& v) -> std::string {
          if (v.empty()) return "--data needs a folder";
@@ -336,6 +404,70 @@ void UseChartFontsOnly() {
     FcConfigDestroy(config);
 }
 
+// The fields the options ask for, in their order: named items of the equipment file (the starter
+// items when there is none), then the eyepieces and cameras given by their numbers, then the
+// Telrad. A named telescope, or --scope, is the one eyepieces and cameras are seen through.
+std::string FieldMarksOf(const RenderOptions& opt, const std::string& dataFolder,
+                         std::vector<FieldMark>& out) {
+    if (opt.fieldNames.empty() && opt.fieldItems.empty() && !opt.telrad) return {};
+    EquipmentList list = EquipmentList::Starter();
+    if (!opt.fieldNames.empty()) {
+        const std::string path =
+            UserFiles(userFolderFromEnvironment(), dataFolder).forReading(kEquipmentFileName);
+        EquipmentRead read = ReadEquipmentFile(path);
+        if (!read.failure.empty()) return read.failure;
+        for (const std::string& p : read.problems) std::fprintf(stderr, "celes render: %s\n", p.c_str());
+        if (read.found) list = std::move(read.list);
+    }
+    EquipmentItem scope;
+    scope.kind = EquipmentKind::Telescope;
+    bool haveScope = false;
+    if (const EquipmentItem* chosen = list.telescope()) {
+        scope = *chosen;
+        haveScope = true;
+    }
+    std::vector<const EquipmentItem*> named;
+    for (const std::string& name : opt.fieldNames) {
+        const std::optional<std::size_t> i = list.find(name);
+        if (!i) {
+            std::string names;
+            for (const EquipmentItem& item : list.items())
+                names += (names.empty() ? "" : ", ") + cp932ToUtf8(item.name);
+            return "no equipment named '" + name + "' (" + names + ")";
+        }
+        const EquipmentItem& item = list.items()[*i];
+        if (item.kind == EquipmentKind::Telescope) {
+            scope = item;
+            haveScope = true;
+        } else {
+            named.push_back(&item);
+        }
+    }
+    if (opt.scopeFocal) {
+        scope.values[1] = *opt.scopeFocal;
+        haveScope = true;
+    }
+    const auto add = [&](const EquipmentItem& item) -> std::string {
+        std::optional<FieldMark> m = MarkOf(item, haveScope ? &scope : nullptr);
+        if (!m)
+            return "'" + cp932ToUtf8(item.name) +
+                   "' needs a telescope (--scope FL or --field with a telescope's name)";
+        out.push_back(std::move(*m));
+        return {};
+    };
+    for (const EquipmentItem* item : named)
+        if (std::string p = add(*item); !p.empty()) return p;
+    for (const EquipmentItem& item : opt.fieldItems)
+        if (std::string p = add(item); !p.empty()) return p;
+    if (opt.telrad) {
+        EquipmentItem telrad;
+        telrad.kind = EquipmentKind::Telrad;
+        telrad.name = utf8ToCp932("Telrad");
+        add(telrad);
+    }
+    return {};
+}
+
 // Exit status 2 for a command line that cannot work, 1 for a chart that could not be made.
 int Fail(const std::string& message, int status = 2) {
     std::fprintf(stderr, "celes render: %s\n", message.c_str());
@@ -377,6 +509,10 @@ int cmdRender(const Args& argsIn) {
         }
     }
     if (opt.output.empty()) return Fail("no output file (-o FILE.jpg or FILE.png)");
+    if (!opt.scopeFocal)
+        for (const EquipmentItem& item : opt.fieldItems)
+            if (item.kind == EquipmentKind::Eyepiece || item.kind == EquipmentKind::Camera)
+                return Fail("--eyepiece and --camera need --scope FL (the telescope's focal length in mm)");
     const bool png = EndsWith(opt.output, ".png");
     if (!png && !EndsWith(opt.output, ".jpg") && !EndsWith(opt.output, ".jpeg"))
         return Fail("the output file must end in .jpg or .png");
@@ -436,10 +572,14 @@ int cmdRender(const Args& argsIn) {
             !p.empty())
             std::fprintf(stderr, "celes render: %s\n", p.c_str());
 
+    std::vector<FieldMark> fields;
+    if (std::string problem = FieldMarksOf(opt, folder, fields); !problem.empty()) return Fail(problem);
+
     platform::QtGraphicsFactory graphics;
     CCelesView view(store, doc, &graphics, nullptr, &window);
     view.layers().deepLayers = opt.deepLayers;
     view.layers().deepMagnitudeLimit = opt.deepMagnitudeLimit;
+    view.layers().fields = std::move(fields);
     ViewState& state = view.state();
     CAstroTime local = placeTime.local
                            ? *placeTime.local

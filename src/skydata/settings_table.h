@@ -115,6 +115,7 @@ inline constexpr char kDefaultSerialDevices[] = "/dev/ttyUSB0 /dev/ttyUSB1 /dev/
     X(ActionMenu, "ACTION", "MENU", Exactly1, 1, "", Display, AnyValue)                         \
     X(TapNoDir, "TAP", "NODIR", Exactly1, 1, "", Display, AnyValue)                             \
     X(ScreenEnd, "SCREEN", "END", Exactly1, 1, "", Display, AnyValue)                           \
+    X(EyepieceTurn, "EYEPIECE", "TURN", Int, 0, "", Display, DefaultOutside(0, 3))              \
     X(ViewStatus, "VIEW", "STATUS", Int, 0, "", DisplayGated, DefaultOutside(0, 22))            \
     X(ScreenPlaName, "SCREEN", "PLA_NAME", Exactly1, 0, "", DisplayGated, AnyValue)             \
     X(ScreenSekidoS, "SCREEN", "SEKIDO_S", Exactly1, 0, "", DisplayGated, AnyValue)             \

@@ -77,6 +77,14 @@ inline constexpr int kCmdDescriptionSpeech = 32963;
 inline constexpr int kCmdFind = 32990;           // find by name
 inline constexpr int kCmdAltitudeGraph = 32991;  // the tapped object's altitude through the night
 
+// Fields of view and the eyepiece's turn.
+inline constexpr int kCmdEquipment = 33020;     // the equipment dialog
+inline constexpr int kCmdFitField = 33021;      // the zoom that fills the chart with the chosen fields
+inline constexpr int kCmdTurnNormal = 33022;    // the direction and zoom views as the sky is seen
+inline constexpr int kCmdTurnMirrored = 33023;  // ... mirrored (a star diagonal)
+inline constexpr int kCmdTurnRotated = 33024;   // ... turned 180 degrees (straight through)
+inline constexpr int kCmdTurnBoth = 33025;      // ... both (flipped top to bottom)
+
 // The telescope.
 inline constexpr int kCmdTelescopePanel = 32868;
 inline constexpr int kCmdSlewHere = 32870;

@@ -152,6 +152,13 @@ constexpr CommandRow kRows[] = {
     {32990, "名前で検索...", P::Action, N, nullptr, O::Taps, nullptr, F::Other},
     {32991, "高度グラフ", P::Action, N, nullptr, O::Taps, nullptr, F::Other},
     {32992, "同期", P::Action, N, nullptr, O::Telescope, "同期", F::Telescope},
+    // What the eyepiece will show: the observer's equipment, its fields and the chart's turn.
+    {33020, "機材と視野...", P::Dialog, N, nullptr, O::Fields, "機材", F::Other},
+    {33021, "視野に合わせる", P::Action, N, nullptr, O::Fields, "視野", F::View},
+    {33022, "正立像 (見たまま)", P::Choice, C, nullptr, O::Fields, "正", F::View},
+    {33023, "裏像 (天頂ミラー)", P::Choice, C, nullptr, O::Fields, "裏", F::View},
+    {33024, "倒立像 (180°回転)", P::Choice, C, nullptr, O::Fields, "倒", F::View},
+    {33025, "倒立裏像 (上下反転)", P::Choice, C, nullptr, O::Fields, "上下", F::View},
     {57664, "Celesについて...", P::Dialog, N, nullptr, O::Dialogs, "?", F::Other},
     {57665, "プログラム終了", P::Frame, N, nullptr, O::Frame, "終", F::Other},
 };
@@ -181,7 +188,9 @@ std::vector<MenuEntry> ToolItems() {
         {32944, 32990, 32826, 0, 32852, 32854, 32877, 0, 32873, 32868, 32872, 32874, 0, 57664, 57665});
 }
 std::vector<MenuEntry> ScreenItems() {
-    return Cmds({32801, 32934, 32797, 32860, 32806, 32810, 0, 32862, 32865, 32936});
+    std::vector<MenuEntry> items = Cmds({32801, 32934, 32797, 32860, 32806, 32810, 0, 32862, 32865, 32936});
+    items.push_back(Sub("視野", Cmds({33020, 33021, 0, 33022, 33023, 33024, 33025})));
+    return items;
 }
 std::vector<MenuEntry> DirectionItems() {
     return Cmds({32800, 32796, 32798, 32799, 0, 32805, 32846, 32847, 32848, 0, 32839, 32928});

@@ -39,7 +39,7 @@ inline constexpr std::uint8_t kUpdateEnable = 2;   // enabled or greyed
 inline constexpr std::uint8_t kUpdateCaption = 4;  // the caption is replaced
 
 // Which module fills in the handler of a row (for the wiring and for tests).
-enum class CommandOwner : std::uint8_t { View, Time, Frame, Taps, Telescope, UserData, Dialogs };
+enum class CommandOwner : std::uint8_t { View, Time, Frame, Taps, Telescope, UserData, Dialogs, Fields };
 
 // The colour family of a command's bar button: signs of one family share a key colour so a set
 // reads at a glance (views, directions, layers, colour, time, telescope, taps, the bar's own keys).

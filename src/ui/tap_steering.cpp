@@ -99,6 +99,9 @@ void TapHandler::release(int x, int y) {
     }
     const bool noWhole = settings.on(Setting::ZoomNoNormal);
     if (ModeHas(s.mode, ModeCapability::Turns)) {
+        // An edge steers toward the sky it shows: on a mirrored chart the left edge shows what lies
+        // to the right of the unturned one.
+        TurnPixel(MakeProjectionContext(MakeProjectionInput(s, MakeRenderTime(s))), x, y);
         const bool heights = ModeHas(s.mode, ModeCapability::Heights);
         if (y < 40) {
             if (heights) {
@@ -178,7 +181,27 @@ void TapHandler::zoomOut() {
     if (ZoomNavigator* nav = window_.navigator()) nav->zoomOut();
 }
 
+namespace {
+
+// The arrow keys move toward what the turned chart shows on that side.
+TapKey KeyOnTurnedChart(TapKey k, const ViewState& s) {
+    if (!ModeHas(s.mode, ModeCapability::Turns)) return k;
+    const ChartTurn turn = static_cast<ChartTurn>(s.chartTurn);
+    if (TurnFlipsX(turn)) {
+        if (k == TapKey::Left) return TapKey::Right;
+        if (k == TapKey::Right) return TapKey::Left;
+    }
+    if (TurnFlipsY(turn)) {
+        if (k == TapKey::Up) return TapKey::Down;
+        if (k == TapKey::Down) return TapKey::Up;
+    }
+    return k;
+}
+
+}  // namespace
+
 bool TapHandler::key(TapKey k, char letter) {
+    k = KeyOnTurnedChart(k, view_.state());
     DisplaySettings& settings = view_.settings();
     const bool cursorKeys = settings.on(Setting::MachineCursorKey);
     const bool leftTurnsLeft = settings.get(Setting::CursorHanten) == 1;

@@ -7,6 +7,7 @@
 #include "view/colour_table.h"
 #include "view/drawn_objects.h"
 #include "view/layers/draw_deep_layers.h"
+#include "view/layers/field_marks.h"
 #include "view/projection.h"
 #include "view/render_fill.h"
 #include "view/render_result.h"
@@ -120,6 +121,7 @@ void DrawSky(RenderContext& rc) {
     DrawStatusTexts(rc);     // 16
     DrawPoleMark(rc);        // 17
     DrawBodies(rc);          // 18-20: Sun, planets, Moon
+    DrawFields(rc);          // the observer's fields of view, over everything
 
     // 21. Previous pen, brush and font.
     gc.restore();

@@ -88,6 +88,7 @@ bool DirectionProjection::Forward(double azimuth, double altitude, int& x, int& 
     const int y0 = TruncPixel(std::cos(theta) * r);
     x = TruncPixel(x0 * f) + width / 2;
     y = centreY - y0;
+    Turn(x, y);
     return x >= 0 && x <= width && y >= 0 && y <= diameter;
 }
 
@@ -103,6 +104,7 @@ double CellCentre(long n) {
 }  // namespace
 
 void DirectionProjection::Backward(int x, int y, double& azimuth, double& altitude) const {
+    Turn(x, y);
     const long dx = long(x) - backwardCentreX, dy = long(backwardCentreY) - y;
     // The stretch is undone before the angle is taken. The forward stretch truncates n * f, so the
     // unstretched offset is the smallest n that reaches dx (truncating dx / f instead can miss by
@@ -194,6 +196,8 @@ ProjectionContext MakeProjectionContext(const ProjectionInput& in) {
             p.centreY = lowerEdge ? 2 * in.radius : in.radius;
             p.backwardCentreX = in.diameter / 2 + in.discOffsetX;
             p.backwardCentreY = lowerEdge ? in.diameter : in.diameter / 2;
+            p.flipX = TurnFlipsX(in.turn);
+            p.flipY = TurnFlipsY(in.turn);
             ctx.mode = p;
             break;
         }
@@ -276,6 +280,10 @@ void CatalogueToHorizontal(const ProjectionContext& ctx, double ra, double dec, 
     const double s = v.z * ctx.sinLatitude + v.x * ctx.cosLatitude;
     altitude = std::asin(s > 1.0 ? 1.0 : (s < -1.0 ? -1.0 : s));
     azimuth = std::atan2(-v.y, v.z * ctx.cosLatitude - v.x * ctx.sinLatitude);
+}
+
+void TurnPixel(const ProjectionContext& ctx, int& x, int& y) {
+    if (const auto* p = std::get_if<DirectionProjection>(&ctx.mode)) p->Turn(x, y);
 }
 
 void PixelToHorizontal(const ProjectionContext& ctx, int x, int y, double& azimuth, double& altitude) {

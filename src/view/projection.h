@@ -15,6 +15,20 @@ namespace celes {
 // Pixel given to a point outside the direction view's azimuth window.
 inline constexpr int kRejectedPixel = -99999999;
 
+// How the direction and zoom views are turned to match what an eyepiece shows: as the sky is seen,
+// mirrored left to right (a star diagonal), turned 180 degrees (straight through, a Newtonian) or
+// both (which flips top to bottom). Stored in "EYEPIECE"/"TURN" with these numbers.
+enum class ChartTurn : int { Normal = 0, Mirrored = 1, Rotated = 2, Both = 3 };
+constexpr int operator+(ChartTurn t) {
+    return static_cast<int>(t);
+}
+inline bool TurnFlipsX(ChartTurn t) {
+    return t == ChartTurn::Mirrored || t == ChartTurn::Rotated;
+}
+inline bool TurnFlipsY(ChartTurn t) {
+    return t == ChartTurn::Rotated || t == ChartTurn::Both;
+}
+
 // What the projection needs to know of the view for one render. The view fills it from its state.
 struct ProjectionInput {
     int mode = 0;                      // 0 planisphere, 1 polar, 2 orbits, 11 zenith, 21 direction, 22 zoom
@@ -44,6 +58,9 @@ struct ProjectionInput {
     int zoomMagnitudeLimit = 7;               // "ZOOMINVIEW"/"MAG" (7: all stars)
     bool selectedOnly = false;                // "SETTING"/"SELECT"
     std::span<const std::uint8_t> selection;  // one flag per catalogue index (up to 20000)
+
+    // The eyepiece's turn of the direction and zoom views, applied last to their pixels.
+    ChartTurn turn = ChartTurn::Normal;
 };
 
 // Azimuthal views: planisphere (scale D / pi per radian from the zenith) and zenith (twice that).
@@ -76,9 +93,17 @@ struct DirectionProjection {
     double offset = 0.0;  // direction * pi/2 + rotation
     int centreY = 0;      // Y0: R, or 2R with the centre on the lower edge
     int backwardCentreX = 0, backwardCentreY = 0;
+    // The eyepiece's turn, applied last to the pixel (and undone first on the way back): a flip
+    // about the middle of the sky square, so the clip area maps onto itself and the inverse is exact.
+    bool flipX = false, flipY = false;
 
     bool Forward(double azimuth, double altitude, int& x, int& y) const;
     void Backward(int x, int y, double& azimuth, double& altitude) const;
+    // The flip alone; it is its own inverse.
+    void Turn(int& x, int& y) const {
+        if (flipX) x = width - x;
+        if (flipY) y = diameter - y;
+    }
 };
 
 // The planet-orbit view does not project sky directions.
@@ -143,6 +168,11 @@ bool ProjectRecord(const ProjectionContext& ctx, const Record& r, int index, int
 // The pixel back to a horizontal direction for the context's mode (the mathematical inverse, also
 // for pixels outside the drawn sky).
 void PixelToHorizontal(const ProjectionContext& ctx, int x, int y, double& azimuth, double& altitude);
+
+// A pixel of the chart as it would lie on the unturned chart, and back (the same flip both ways);
+// nothing changes outside the direction and zoom views. Layers that place fills by the unturned
+// geometry (the horizon bands) and the edges a tap steers by go through it.
+void TurnPixel(const ProjectionContext& ctx, int& x, int& y);
 
 // Truncation toward zero that never overflows: NaN gives 0 and huge values are held at +-2^30.
 int TruncPixel(double v);

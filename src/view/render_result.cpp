@@ -89,6 +89,7 @@ ProjectionInput MakeProjectionInput(const ViewState& v, const RenderTime& t) {
     in.horizontalStretch = v.horizontalStretch;
     in.horizontalViewpoint = v.horizontalViewpoint;
     in.polar2 = v.polar2;
+    in.turn = static_cast<ChartTurn>(v.chartTurn);
     in.clientWidth = v.clientWidth;
     in.diameter = v.diameter;
     in.radius = v.radius;

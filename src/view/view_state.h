@@ -47,6 +47,7 @@ struct ViewState {
     int horizontalStretch = 13;                     // "DIREC"/"WIDE" tenths
     bool horizontalViewpoint = false;               // "TOUEI"/"SUIHEI"
     bool rotateRight = false;                       // "ROTATE"/"RIGHT"
+    int chartTurn = 0;  // "EYEPIECE"/"TURN": ChartTurn (view/projection.h) of the direction and zoom views
 
     // --- geometry (not stored) ---
     int clientWidth = 240;

@@ -71,6 +71,7 @@ constexpr IntField kIntFields[] = {
     {&ViewState::zoomRotation, Setting::SuperZoomDirects},
     {&ViewState::zoomHeight, Setting::SuperZoomHeight},
     {&ViewState::zoomFactor, Setting::SuperZoomZooming},
+    {&ViewState::chartTurn, Setting::EyepieceTurn},
 };
 
 ViewMode ModeFromCode(int code) {

@@ -367,6 +367,46 @@ TEST(TapKeys, WithoutNavigator) {
     }
 }
 
+// On a turned chart the arrow keys and the edges move toward what the chart shows on that side:
+// mirrored, the left edge and the left key turn right; rotated, up lowers as well.
+TEST(TapKeys, TurnedChartsSteerTowardTheSideShown) {
+    struct Case {
+        const char* name;
+        ChartTurn turn;
+        TapKey key;  // or TapKey::Letter for a tap at (x, y)
+        int x, y;
+        int wantDirection, wantRotation, wantHeight;
+    };
+    const Case cases[] = {
+        {"normal left key", ChartTurn::Normal, TapKey::Left, 0, 0, 2, 80, 2},
+        {"mirrored left key", ChartTurn::Mirrored, TapKey::Left, 0, 0, 3, 10, 2},
+        {"mirrored up key", ChartTurn::Mirrored, TapKey::Up, 0, 0, 3, 0, 1},
+        {"rotated left key", ChartTurn::Rotated, TapKey::Left, 0, 0, 3, 10, 2},
+        {"rotated up key lowers", ChartTurn::Rotated, TapKey::Up, 0, 0, 3, 0, -1},
+        {"both: left stays left", ChartTurn::Both, TapKey::Left, 0, 0, 2, 80, 2},
+        {"both: down raises", ChartTurn::Both, TapKey::Down, 0, 0, 3, 0, 1},
+        {"normal left edge", ChartTurn::Normal, TapKey::Letter, 10, 120, 2, 80, 2},
+        {"mirrored left edge", ChartTurn::Mirrored, TapKey::Letter, 10, 120, 3, 10, 2},
+        {"rotated top edge lowers", ChartTurn::Rotated, TapKey::Letter, 120, 10, 3, 0, -1},
+    };
+    for (const Case& c : cases) {
+        Rig rig(240, 320, ViewMode::Direction);
+        rig.set(Setting::TapNoDir, 0);
+        rig.set(Setting::MachineCursorKey, 1);
+        rig.set(Setting::CursorHanten, 1);
+        ViewState& s = rig.view.state();
+        s.height = 2;
+        s.chartTurn = +c.turn;
+        if (c.key == TapKey::Letter)
+            rig.tapAt(c.x, c.y);
+        else
+            EXPECT_TRUE(rig.tap.key(c.key)) << c.name;
+        EXPECT_EQ(s.direction, c.wantDirection) << c.name;
+        EXPECT_EQ(s.rotation, c.wantRotation) << c.name;
+        EXPECT_EQ(s.height, c.wantHeight) << c.name;
+    }
+}
+
 TEST(TapKeys, WithNavigatorGoToIt) {
     Rig rig(240, 320, ViewMode::Zoom);
     rig.navigatorExists = true;

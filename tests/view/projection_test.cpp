@@ -266,6 +266,28 @@ std::vector<RoundTrip> RoundTripCases() {
     cases.push_back({"direction on a wide canvas", wide});
     auto polar = Input(1);
     cases.push_back({"polar", polar});
+    // The eyepiece's turns: the zoom view, the direction view with its stretch and its lower-edge
+    // centre, on a canvas wider than the sky square.
+    for (ChartTurn turn : {ChartTurn::Mirrored, ChartTurn::Rotated, ChartTurn::Both}) {
+        const std::string t = " turn " + std::to_string(+turn);
+        auto z = Input(22, 1);
+        z.navigator = true;
+        z.zoomHeightDeg = 50;
+        z.zoomFactor = 120;
+        z.turn = turn;
+        cases.push_back({"zoom" + t, z});
+        auto d = Input(21, 2);
+        d.height = 2;
+        d.rotationDeg = 35;
+        d.turn = turn;
+        cases.push_back({"direction" + t, d});
+        auto h = Input(21, 3);
+        h.horizontalViewpoint = true;
+        h.clientWidth = 321;
+        h.discOffsetX = 321 / 2 - 120;
+        h.turn = turn;
+        cases.push_back({"direction suihei wide" + t, h});
+    }
     return cases;
 }
 
@@ -286,6 +308,60 @@ TEST(ScreenToSky, RoundTripWithinOnePixel) {
                 EXPECT_LE(std::abs(y - py), 1) << c.name << " pixel " << px << "," << py;
             }
         EXPECT_GT(checked, 20) << c.name;
+    }
+}
+
+// A turned chart is the unturned one flipped about the middle of the sky square: mirrored left to
+// right, rotated (both ways) or top to bottom; whole-sky views ignore the setting.
+TEST(Projection, TurnFlipsTheDirectionAndZoomViews) {
+    struct Case {
+        int mode;
+        bool horizontalViewpoint;
+        int width;
+    };
+    for (const Case& c : {Case{22, false, 240}, Case{21, false, 320}, Case{21, true, 241}}) {
+        auto in = Input(c.mode, 3);
+        in.navigator = c.mode == 22;
+        in.zoomFactor = 80;
+        in.zoomHeightDeg = 40;
+        in.horizontalViewpoint = c.horizontalViewpoint;
+        in.clientWidth = c.width;
+        in.discOffsetX = c.width / 2 - 120;
+        const auto plain = MakeProjectionContext(in);
+        for (ChartTurn turn : {ChartTurn::Normal, ChartTurn::Mirrored, ChartTurn::Rotated, ChartTurn::Both}) {
+            in.turn = turn;
+            const auto turned = MakeProjectionContext(in);
+            int seen = 0;
+            for (int az = 120; az <= 240; az += 7)
+                for (int alt = 5; alt <= 80; alt += 9) {
+                    int x0, y0, x1, y1;
+                    const bool v0 = ProjectHorizontal(plain, az * kDeg, alt * kDeg, false, x0, y0);
+                    const bool v1 = ProjectHorizontal(turned, az * kDeg, alt * kDeg, false, x1, y1);
+                    EXPECT_EQ(v0, v1);
+                    if (!v0) continue;
+                    ++seen;
+                    EXPECT_EQ(x1, TurnFlipsX(turn) ? c.width - x0 : x0) << +turn << " " << az << "/" << alt;
+                    EXPECT_EQ(y1, TurnFlipsY(turn) ? 240 - y0 : y0) << +turn << " " << az << "/" << alt;
+                    // What a tap on the turned chart finds is what the unturned chart drew there.
+                    double a0, h0, a1, h1;
+                    PixelToHorizontal(plain, x0, y0, a0, h0);
+                    PixelToHorizontal(turned, x1, y1, a1, h1);
+                    EXPECT_NEAR(std::remainder(a0 - a1, 2 * kPi), 0.0, 1e-12);
+                    EXPECT_NEAR(h0, h1, 1e-12);
+                }
+            EXPECT_GT(seen, 10) << c.mode;
+        }
+    }
+    for (int mode : {0, 1, 11}) {
+        auto in = Input(mode, 3);
+        const auto plain = MakeProjectionContext(in);
+        in.turn = ChartTurn::Both;
+        const auto turned = MakeProjectionContext(in);
+        int x0, y0, x1, y1;
+        ProjectHorizontal(plain, 3.0, 0.6, false, x0, y0);
+        ProjectHorizontal(turned, 3.0, 0.6, false, x1, y1);
+        EXPECT_EQ(x0, x1);
+        EXPECT_EQ(y0, y1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/window_wiring.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "ui/command_wiring.h"
@@ -9,6 +10,7 @@
 #include "ui/userdata_commands.h"
 #include "ui/widgets/chart_widget.h"
 #include "ui/widgets/dialog_commands.h"
+#include "ui/widgets/equipment_dialog.h"
 #include "ui/widgets/main_frame.h"
 #include "ui/widgets/tap_input.h"
 #include "view/celes_doc.h"
@@ -103,6 +105,26 @@ WindowModules WireWindowModules(const WindowParts& parts, const WindowServices& 
         .changed = [&commands](int id) { commands.table.Changed(id); },
     };
     RegisterDialogCommands(commands.table, DialogCommandOperations(dialogContext));
+
+    // Fields of view: the equipment file beside the user's other files, its dialog, the turns.
+    FieldHooks fieldHooks;
+    fieldHooks.navigator = [&hand] { return hand.navigator(); };
+    fieldHooks.caption = [&commands](const std::string& text) { commands.caption.show(text); };
+    fieldHooks.failure = [&dialogs = services.dialogs](const std::string& text) {
+        std::fprintf(stderr, "celes: %s\n", text.c_str());
+        dialogs.messageBox(text, "機材と視野", platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    };
+    modules.fields = std::make_unique<FieldCommands>(
+        view,
+        UserFiles(services.userFolder ? services.userFolder() : std::string(), parts.records.dataFolder()),
+        std::move(fieldHooks));
+    FieldCommands* fields = modules.fields.get();
+    fields->setDialogOpener([fields, &frame] {
+        auto* d = new EquipmentDialog(fields->equipment().list, &frame);
+        d->onAccepted = [fields](const EquipmentList& list) { fields->apply(list); };
+        d->openFitted();
+    });
+    RegisterFieldCommands(commands.table, *fields);
 
     // The hand's rows, and its popups built from the same table over the frame's shared actions.
     RegisterTapCommands(commands.table, hand, loop);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astro/time.h"
+#include "ui/field_commands.h"
 #include "ui/widgets/telescope_control.h"
 #include "ui/widgets/userdata_commands.h"
 
@@ -57,6 +58,7 @@ struct WindowServices {
 struct WindowModules {
     std::unique_ptr<UserDataCommands> userData;
     std::unique_ptr<TelescopeControl> telescope;
+    std::unique_ptr<FieldCommands> fields;
 };
 
 // Makes the modules and registers the user-data, telescope, dialog and tap rows (the view's, the

@@ -8,6 +8,7 @@
 #include "view/colour_table.h"
 #include "view/display_modes.h"
 #include "view/draw_sky.h"
+#include "view/projection.h"
 #include "view/render_fill.h"
 #include "view/sky_canvas.h"
 
@@ -70,6 +71,15 @@ int ProjectionCentreY(const RenderContext& rc) {
     return v.radius;
 }
 
+// A box laid out on the unturned chart, where the eyepiece's turn puts it.
+void TurnBox(const RenderContext& rc, platform::Rect& box) {
+    int left = box.left, top = box.top, right = box.right - 1, bottom = box.bottom - 1;
+    TurnPixel(rc.projection, left, top);
+    TurnPixel(rc.projection, right, bottom);
+    box = {std::min(left, right), std::min(top, bottom), std::max(left, right) + 1,
+           std::max(top, bottom) + 1};
+}
+
 // The ellipse of one altitude: through its projection in the facing direction, centred on the
 // projection centre, as wide as the view's horizontal stretch makes it. False once the altitude
 // reaches the centre.
@@ -78,6 +88,7 @@ bool AltitudeEllipse(const RenderContext& rc, double altitude, platform::Rect& b
     const double facing = (v.direction - 1) * (kPi / 2) + v.rotation * kDeg;
     int x = 0, y = 0;
     ProjectHorizontal(rc, facing, altitude, false, x, y);
+    TurnPixel(rc.projection, x, y);  // the rings are laid out unturned, then turned whole
     const int cy = ProjectionCentreY(rc);
     const int ry = y - cy;
     if (ry <= 0) return false;
@@ -87,6 +98,7 @@ bool AltitudeEllipse(const RenderContext& rc, double altitude, platform::Rect& b
     const int rx = static_cast<int>(ry * stretch);
     const int cx = v.clientWidth / 2;
     box = {cx - rx, cy - ry, cx + rx + 1, cy + ry + 1};
+    TurnBox(rc, box);
     return true;
 }
 
@@ -145,12 +157,17 @@ void DrawHorizontalViewpointBands(RenderContext& rc) {
     for (int i = 1; i <= 45; ++i) {
         int x = 0, y = 0;
         ProjectHorizontal(rc, facing, i * kDeg, false, x, y);
+        TurnPixel(rc.projection, x, y);
         y = std::clamp(y, 0, v.diameter);
         const int band = (i - 1) / 15;
         const Colour c = rc.colourMode.gradedBackground
                              ? Mix(colours[band], colours[band + 1], (i - 1) % 15, 15)
                              : colours[band];
-        if (y < previousY) FillRect(canvas, {0, y, v.clientWidth, previousY}, c);
+        if (y < previousY) {
+            platform::Rect strip{0, y, v.clientWidth, previousY};
+            TurnBox(rc, strip);
+            FillRect(canvas, strip, c);
+        }
         previousY = y;
         if (y <= 0) break;
     }

@@ -7,6 +7,7 @@
 #include "view/colour_table.h"
 #include "view/display_modes.h"
 #include "view/draw_sky.h"
+#include "view/projection.h"
 #include "view/sky_canvas.h"
 
 namespace celes {
@@ -75,7 +76,9 @@ void DrawDirectionLabels(RenderContext& rc) {
         }
     } else {
         const int L = rc.lineHeight;
+        // A chart turned upside down has its horizon at the top: the compass names go there.
         const int baseY = std::min(v.diameter, v.clientHeight - 2 * L);
+        const int compassY = TurnFlipsY(rc.projection.input.turn) ? 0 : baseY;
         const std::string mark = HeightMark(v);
         rc.compassTop = baseY;
         if (!mark.empty()) {
@@ -91,7 +94,7 @@ void DrawDirectionLabels(RenderContext& rc) {
             int x = 0, y = 0;
             if (!ProjectHorizontal(rc, azimuth * kDeg, altitude * kDeg, false, x, y)) continue;
             const platform::Extent e = gc.textExtent(kCompassNames[i]);
-            gc.textOut(x - e.cx / 2, baseY, kCompassNames[i]);
+            gc.textOut(x - e.cx / 2, compassY, kCompassNames[i]);
             rc.compassRight = std::max(rc.compassRight, x - e.cx / 2 + e.cx);
         }
     }

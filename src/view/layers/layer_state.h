@@ -10,6 +10,7 @@
 #include "skydata/deep_sky.h"
 #include "skydata/polyline.h"
 #include "skydata/star_record.h"
+#include "view/layers/field_marks.h"
 
 namespace celes {
 
@@ -26,6 +27,9 @@ struct LayerSwitches {
     bool deepLayers = true;
     // The faintest magnitude the deep stars reach whatever the field ("celes render --mag").
     double deepMagnitudeLimit = 10.5;
+    // The observer's chosen fields of view (eyepiece, finder, camera, Telrad) and where they stand.
+    std::vector<FieldMark> fields;
+    FieldCentre fieldCentre;
 };
 
 struct LayerCache {

@@ -260,6 +260,21 @@ const std::vector<Case>& Cases() {
             {32963, {}, {}, {}, nullptr, {}, {}, [](WholeProgram& w) { return w.speech.spoken.empty(); }},
             {32990, {}, {}, {}, "celes::FindDialog"},
             {32991, {}, {}, {}, "celes::AltitudeGraphDialog"},
+            {33020, {}, {}, {}, "celes::EquipmentDialog"},
+            // Nothing is chosen in the starter equipment: the zoom stays and the user is told.
+            {33021, {}, {}, {}, nullptr, {}, {},
+             [](WholeProgram& w) {
+                 return w.state().mode == ViewMode::Planisphere &&
+                        w.commands->caption.text() == "表示する視野が選ばれていません";
+             }},
+            {33022, {{{"EYEPIECE", "TURN"}, 1}}, W({{{"EYEPIECE", "TURN"}, 0}}), {}, nullptr, {}, {},
+             [](WholeProgram& w) { return w.state().chartTurn == 0; }},
+            {33023, {}, W({{{"EYEPIECE", "TURN"}, 1}}), {}, nullptr, {}, {},
+             [](WholeProgram& w) { return w.state().chartTurn == 1; }},
+            {33024, {}, W({{{"EYEPIECE", "TURN"}, 2}}), {}, nullptr, {}, {},
+             [](WholeProgram& w) { return w.state().chartTurn == 2; }},
+            {33025, {}, W({{{"EYEPIECE", "TURN"}, 3}}), {}, nullptr, {}, {},
+             [](WholeProgram& w) { return w.state().chartTurn == 3; }},
             {57664, {}, {}, {}, "celes::AboutDialog"},
             {57665, {}, {}, {}, nullptr, {}, {}, [](WholeProgram& w) { return w.exited; }},
         };

@@ -189,6 +189,7 @@ class WholeProgram {
         chart->setView(nullptr);
         telescope.reset();
         userData.reset();
+        fields.reset();
         std::error_code ec;
         std::filesystem::remove_all(userFolder_, ec);
     }
@@ -209,6 +210,7 @@ class WholeProgram {
                                                    [] { return CAstroTime(2026, 12, 5, 0, 15, 0); }});
         userData = std::move(modules.userData);
         telescope = std::move(modules.telescope);
+        fields = std::move(modules.fields);
     }
 
     CommandTable& table() { return commands->table; }
@@ -302,6 +304,7 @@ class WholeProgram {
     std::unique_ptr<AppCommands> commands;
     std::unique_ptr<UserDataCommands> userData;
     std::unique_ptr<TelescopeControl> telescope;
+    std::unique_ptr<FieldCommands> fields;
     std::unique_ptr<FullScreenHandler> fullScreen;
     std::vector<std::string> notices;
     bool exited = false;
