@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "astro/precession.h"
 #include "astro/time.h"
 #include "fakes/manual_clock.h"
 #include "fakes/memory_settings.h"
@@ -25,6 +27,21 @@ namespace {
 using namespace std::chrono_literals;
 using testing::SimulatedMount;
 using Kind = TelescopePrompts::BoxKind;
+
+// The frames the mount is spoken to in, at an instant: the chart's mean place of date and a
+// catalogue place to the apparent place of date, and the mount's report back to the chart.
+SkyOfDate SkyAt(std::int64_t unixSeconds) {
+    return MakeSkyOfDate(kCatalogueEpoch, CivilTimeAt(unixSeconds, 0));
+}
+Equatorial MountFromChart(SkyPoint p, std::int64_t t) {
+    return ApparentFromMeanOfDate(SkyAt(t), Equatorial{p.ra, p.dec});
+}
+Equatorial MountFromCatalogue(SkyPoint p, std::int64_t t) {
+    return ApparentOfDate(SkyAt(t), Equatorial{p.ra, p.dec});
+}
+Equatorial ChartFromMount(double raDegrees, double decDegrees, std::int64_t t) {
+    return MeanOfDateFromApparent(SkyAt(t), Equatorial{raDegrees * kPi / 180, decDegrees * kPi / 180});
+}
 
 // The window side, recorded.
 class RecordingHost : public TelescopeHost {
@@ -205,8 +222,12 @@ TEST_F(Workflow, SlewHereWithoutTraceSlewsAndClosesThePort) {
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_FALSE(T().IsOpen());
     EXPECT_FALSE(T().PanelBusy());
-    EXPECT_EQ(Sent(), (std::vector<std::string>{":GR#", ":GD#", ":U#", ":Sr 05:34:30#", ":U#", ":U#",
-                                                ":Sd +22*00*00#", ":U#", ":MS#"}));
+    // The chart's point (mean place of date) goes to the mount as its apparent place of date.
+    const Equatorial sent = MountFromChart(*host.popup, clock.unixTime);
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{":GR#", ":GD#", ":U#", ":Sr " + lx200::FormatRA(sent.ra) + "#", ":U#",
+                                        ":U#", ":Sd " + lx200::FormatDec(sent.dec) + "#", ":U#", ":MS#"}));
+    EXPECT_NE(lx200::FormatRA(sent.ra), "05:34:30");  // nutation and aberration move it by seconds
     EXPECT_FALSE(loop.timerActive(+TimerId::TraceTick));
     EXPECT_TRUE(workflow->Log().Lines().empty());  // only panel slews are logged
 }
@@ -226,13 +247,21 @@ TEST_F(Workflow, ATraceDrawsItsMarksAndEndsWhenTheMountVanishes) {
     EXPECT_NEAR(host.targets[0].ra, (5 + 34.5 / 60) * kPi / 12, 1e-9);
     EXPECT_EQ(host.captions.back(), "トレース中");
 
+    // A cut line is a lost link: the caption says so and stays, and the user is asked to reconnect.
     mount->Unplug();
-    AdvanceUntil([&] { return host.captions.back() == "トレース終了"; }, 8000);
-    EXPECT_EQ(host.captions.back(), "トレース終了");
-    EXPECT_EQ(host.eraseMs, 10000u);
+    host.answers = {false};
+    const std::string lost = "望遠鏡との接続が切れました: ";
+    AdvanceUntil([&] { return host.captions.back().rfind(lost, 0) == 0; }, 8000);
+    EXPECT_EQ(host.captions.back().rfind(lost, 0), 0u) << host.captions.back();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_NE(host.questions[0].find("再接続しますか"), std::string::npos);
+    EXPECT_EQ(host.eraseMs, 0u);
     EXPECT_FALSE(T().IsOpen());
     EXPECT_FALSE(loop.timerActive(+TimerId::TraceTick));
-    EXPECT_TRUE(host.boxes.empty());  // the trace ends quietly, by its caption
+    EXPECT_FALSE(workflow->LinkLost().empty());
+    ASSERT_TRUE(workflow->MountPosition().has_value());
+    EXPECT_TRUE(workflow->MountPosition()->lost);
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 // A slew from the panel, opened while a slew from the chart is being traced, traces as that one does
@@ -256,16 +285,15 @@ TEST_F(Workflow, APanelSlewTracesItsOwnTargetLikeAChartSlew) {
     Advance(2000);  // the panel stays open a while: no trace runs under it
     const std::size_t marksBefore = host.marks.size();
     EXPECT_FALSE(loop.timerActive(+TimerId::TraceTick));
-    p.Press(PanelButton::Slew);
-    AdvanceUntil([&] { return p.SlewDone() && p.Enabled(PanelButton::Up); });
-    ASSERT_TRUE(p.SlewDone()) << p.Status();
-    EXPECT_EQ(host.marks.size(), marksBefore);
     host.captions.clear();
     host.targets.clear();
-    host.closePanel();
-    loop.runPosted();
+    p.Press(PanelButton::Slew);
+    AdvanceUntil([&] { return p.SlewDone(); });
+    ASSERT_TRUE(p.SlewDone()) << p.Status();
+    // The trace starts as the slew is accepted, with the panel still open.
     ASSERT_FALSE(host.captions.empty());
-    EXPECT_EQ(host.captions.front(), "トレース中");
+    EXPECT_EQ(host.captions.back(), "トレース中");
+    EXPECT_EQ(host.marks.size(), marksBefore);
     // The panel's target is drawn at once, before any poll; the squares come with the first poll,
     // one trace period later.
     ASSERT_EQ(host.targets.size(), 1u);
@@ -280,11 +308,16 @@ TEST_F(Workflow, APanelSlewTracesItsOwnTargetLikeAChartSlew) {
     AdvanceUntil([&] { return host.marks.size() >= marksBefore + 3; }, 5000);
     ASSERT_GE(host.marks.size(), marksBefore + 3);
     ASSERT_FALSE(host.targets.empty());
+    // The record's catalogue place, drawn where the chart draws it: its mean place of date.
+    const Equatorial drawn = MeanOfDate(SkyAt(clock.unixTime), Equatorial{vega.ra, vega.dec});
     for (const SkyPoint& t : host.targets) {
-        EXPECT_NEAR(t.ra, vega.ra, 1e-9);
-        EXPECT_NEAR(t.dec, vega.dec, 1e-9);
+        EXPECT_NEAR(t.ra, drawn.ra, 1e-9);
+        EXPECT_NEAR(t.dec, drawn.dec, 1e-9);
     }
     EXPECT_EQ(host.captions.back(), "トレース中");
+    host.closePanel();
+    loop.runPosted();
+    EXPECT_TRUE(T().IsOpen());  // the trace keeps the line
 }
 
 TEST_F(Workflow, ATraceEndsWithItsBudget) {
@@ -377,24 +410,41 @@ TEST_F(Workflow, PanelSlewStartsATraceOnCloseAndLogsTheLine) {
     workflow->OpenPanel();
     ASSERT_NE(host.panel, nullptr);
     TelescopePanel& p = *host.panel;
-    EXPECT_EQ(p.CoordText(), "赤経 05:34:30 赤緯 +22*00*00 ");
+    // The record's catalogue place is shown and sent as the apparent place of date.
+    const Equatorial sent = MountFromCatalogue(SkyPoint{host.tapped->ra, host.tapped->dec}, clock.unixTime);
+    const std::string coords =
+        "赤経 " + lx200::FormatRA(sent.ra) + " 赤緯 " + lx200::FormatDec(sent.dec) + " ";
+    EXPECT_EQ(p.CoordText(), coords);
     p.Press(PanelButton::Slew);
     EXPECT_EQ(p.Status(), "接続開始中...");
     AdvanceUntil([&] { return p.SlewDone(); });
-    AdvanceUntil([&] { return p.Enabled(PanelButton::Up); });
     EXPECT_EQ(p.Status(), "導入コマンドを送りました");
     EXPECT_FALSE(p.Enabled(PanelButton::Slew));
-    EXPECT_EQ(cp932ToUtf8(p.LogLine()), "Slew 2026/12/10 21:5 M1 かに星雲 赤経 05:34:30 赤緯 +22*00*00 ");
+    EXPECT_EQ(cp932ToUtf8(p.LogLine()), "Slew 2026/12/10 21:5 M1 かに星雲 " + coords);
+    const std::vector<std::string> commands = Sent();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), ":Sr " + lx200::FormatRA(sent.ra) + "#"), 1);
 
+    // Trace and log begin as the slew is accepted, with the panel still open.
     const std::string line = p.LogLine();
-    host.closePanel();
-    loop.runPosted();
     EXPECT_EQ(host.captions.back(), "トレース中");
     EXPECT_TRUE(loop.timerActive(+TimerId::TraceTick));
     EXPECT_EQ(T().TraceRemaining(), CTelescope::kTraceBudgetMs);
+    {
+        std::ifstream in(folder / kSlewLogFileName, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(bytes, line + "\r\n");  // written at once, not at exit
+    }
+    const std::size_t marks = host.marks.size();
+    AdvanceUntil([&] { return host.marks.size() > marks; }, 4000);
+    EXPECT_GT(host.marks.size(), marks) << "the trace polls while the panel is open";
+
+    // Closing the panel neither logs the line again nor starts a second trace.
+    host.closePanel();
+    loop.runPosted();
+    EXPECT_TRUE(T().IsOpen());
     std::ifstream in(folder / kSlewLogFileName, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes, line + "\r\n");  // written at once, not at exit
+    EXPECT_EQ(bytes, line + "\r\n");
 }
 
 TEST_F(Workflow, PanelButtonsAndTheirTexts) {
@@ -484,7 +534,8 @@ TEST_F(Workflow, BarButtonsNeverLeaveThePortOpen) {
     workflow->CheckPosition();
     AdvanceUntil([&] { return !host.marks.empty(); }, 3000);
     ASSERT_EQ(host.marks.size(), 1u);
-    EXPECT_NEAR(host.marks[0].ra, 83.625 * kPi / 180, 1e-9);
+    // The mount's apparent place of date, drawn at the chart's mean place of date.
+    EXPECT_NEAR(host.marks[0].ra, ChartFromMount(83.625, 22.0, clock.unixTime).ra, 1e-9);
     EXPECT_FALSE(T().IsOpen());
 
     settings.writeInt("OPTION3", "TS_CTRL", 0);
