@@ -18,6 +18,10 @@ TelescopeSettings TelescopeSettings::Read(platform::SettingsStore& store) {
     s.traceEnabled = settings.readInt(Setting::TsTrace);
     s.traceTimeIndex = settings.readInt(Setting::TsTraceTime);
     s.devicePaths = settings.readString(Setting::TsDevices);
+    s.sunGuard = settings.readInt(Setting::TsSunGuard);
+    s.sunAngle = settings.readInt(Setting::TsSunAngle);
+    s.minAltitude = settings.readInt(Setting::TsMinAltitude);
+    s.horizonFile = settings.readString(Setting::TsHorizonFile);
     return s;
 }
 
@@ -28,6 +32,10 @@ void TelescopeSettings::Write(platform::SettingsStore& store) const {
     settings.writeInt(Setting::TsTrace, traceEnabled);
     settings.writeInt(Setting::TsTraceTime, traceTimeIndex);
     settings.writeString(Setting::TsDevices, devicePaths);
+    settings.writeInt(Setting::TsSunGuard, sunGuard);
+    settings.writeInt(Setting::TsSunAngle, sunAngle);
+    settings.writeInt(Setting::TsMinAltitude, minAltitude);
+    settings.writeString(Setting::TsHorizonFile, horizonFile);
 }
 
 std::string EncodeDeviceEntry(std::string_view text) {

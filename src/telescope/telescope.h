@@ -27,6 +27,10 @@ struct TelescopeSettings {
     std::int32_t traceEnabled = 0;    // "TRACE": 0 off, 1 on
     std::int32_t traceTimeIndex = 2;  // "TRACE_TIME": 0 = 500 ms, 1 = 1000 ms, else 3000 ms
     std::string devicePaths{kDefaultSerialDevicePaths};  // "DEVICES": the ports behind 1-4
+    std::int32_t sunGuard = 1;                           // "SUN_GUARD": refuse slews near the Sun
+    std::int32_t sunAngle = 15;                          // "SUN_ANGLE": degrees
+    std::int32_t minAltitude = 0;                        // "MIN_ALT": degrees
+    std::string horizonFile = "horizon.txt";             // "HORIZON": in the user's folder, or absolute
 
     static TelescopeSettings Read(platform::SettingsStore& store);
     void Write(platform::SettingsStore& store) const;

@@ -119,6 +119,7 @@ void DrawSky(RenderContext& rc) {
     DrawStatusTexts(rc);     // 16
     DrawPoleMark(rc);        // 17
     DrawBodies(rc);          // 18-20: Sun, planets, Moon
+    DrawHorizonProfile(rc);  // the observer's own horizon hides what stands behind it
 
     // 21. Previous pen, brush and font.
     gc.restore();

@@ -31,7 +31,7 @@ TEST(CommandTable, EveryCommandNumberHasOneRowAndEveryMenuOrBarNumberIsARow) {
         32901, 32902, 32903, 32904, 32905, 32906, 32907, 32908, 32909, 32910, 32911, 32912, 32913, 32914,
         32915, 32916, 32917, 32918, 32919, 32920, 32921, 32922, 32923, 32924, 32925, 32926, 32928, 32929,
         32930, 32931, 32932, 32933, 32934, 32936, 32937, 32938, 32939, 32940, 32941, 32942, 32943, 32944,
-        32960, 32961, 32962, 32963, 32990, 32991, 57664, 57665};
+        32960, 32961, 32962, 32963, 32990, 32991, 32992, 57664, 57665};
     std::set<int> rows;
     int previous = 0;
     for (const CommandRow& r : CommandTable::Rows()) {
@@ -130,6 +130,7 @@ TEST(CommandTable, PlacesFollowTheMenusAndSets) {
     } cases[] = {
         {kCmdSetNow, kShownInMainMenu | kShownInPopup | kShownOnCommandBar | kShownOnToolBar},
         {kCmdSlewHere, kShownInPopup},
+        {kCmdSyncHere, kShownInPopup},
         {kCmdExit, kShownInMainMenu | kShownInPopup},
         {32896, kShownInSetMenu},  // the set "通常"
         {kCmdTelescopeLeft, kShownOnCommandBar | kShownOnToolBar},

@@ -3,10 +3,12 @@
 // render's snapshot) and the caches the layers keep between renders (owned by whoever renders, so
 // the user-interface thread and a render on the worker never share one).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "skydata/constellation_selection.h"
+#include "skydata/horizon_profile.h"
 #include "skydata/polyline.h"
 #include "skydata/star_record.h"
 
@@ -20,6 +22,8 @@ struct LayerSwitches {
     // "MEMORY"/"SEIZE_FILES": the constellation files are held in memory. A render that cannot have
     // the memory says so in its result, and the view drops the setting with its next save.
     bool polylinesInMemory = false;
+    // The observer's horizon profile ("TS"/"HORIZON" in the user's folder), nothing when there is none.
+    std::shared_ptr<const HorizonProfile> horizonProfile;
 };
 
 struct LayerCache {

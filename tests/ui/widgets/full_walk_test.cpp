@@ -260,6 +260,8 @@ const std::vector<Case>& Cases() {
             {32963, {}, {}, {}, nullptr, {}, {}, [](WholeProgram& w) { return w.speech.spoken.empty(); }},
             {32990, {}, {}, {}, "celes::FindDialog"},
             {32991, {}, {}, {}, "celes::AltitudeGraphDialog"},
+            // Sync with no popup opened: there is no point to sync to, and nothing reaches the mount.
+            {32992, kTelescopeOn, {}, {}, nullptr, {"計算結果が不正です。もう一度操作してください"}},
             {57664, {}, {}, {}, "celes::AboutDialog"},
             {57665, {}, {}, {}, nullptr, {}, {}, [](WholeProgram& w) { return w.exited; }},
         };
