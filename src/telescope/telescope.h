@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/event_loop.h"
@@ -66,7 +67,7 @@ class CTelescope {
     bool IsOpen() const { return link_ && link_->IsOpen(); }
     TelescopeState State() const { return link_ ? link_->State() : TelescopeState::Closed; }
     // An exchange is in flight: the panel may not close, the trace may not poll.
-    bool Busy() const { return link_ && (link_->Busy() || IsInFlight(link_->State())); }
+    bool Busy() const { return link_ && (link_->Busy() || IsInFlight(link_->State()) || !waiting_.empty()); }
     const std::string& StatusText() const;
 
     void SetTargetRA(double radians);
@@ -121,6 +122,9 @@ class CTelescope {
   private:
     void Fail(MountDone done, bool refused);
     MountDone Observed(MountDone done);
+    // While the watch's poll runs, an operation the user asked for waits for it (true) instead of
+    // being refused.
+    bool Deferred(std::function<void()> op);
 
     platform::EventLoop& loop_;
     MountLinkMaker maker_;
@@ -132,6 +136,8 @@ class CTelescope {
     std::function<void(char, std::string_view)> exchangeLog_;
     TargetCheck targetCheck_;
     std::function<void(const MountResult&)> observer_;
+    bool watchPolling_ = false;
+    std::vector<std::function<void()>> waiting_;
 
     bool pollBusy_ = false;
     bool panelBusy_ = false;

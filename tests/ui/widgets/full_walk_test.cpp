@@ -260,8 +260,9 @@ const std::vector<Case>& Cases() {
             {32963, {}, {}, {}, nullptr, {}, {}, [](WholeProgram& w) { return w.speech.spoken.empty(); }},
             {32990, {}, {}, {}, "celes::FindDialog"},
             {32991, {}, {}, {}, "celes::AltitudeGraphDialog"},
-            // Sync with no popup opened: there is no point to sync to, and nothing reaches the mount.
-            {32992, kTelescopeOn, {}, {}, nullptr, {"計算結果が不正です。もう一度操作してください"}},
+            // Sync to the popup's point: its apparent place of date as a slew sends it, ":CM#", then the
+            // position read back. Nothing moves the mount.
+            {32992, kTelescopeOn, {}, {}, nullptr, {}, ":U#:Sr 08:10:24#:U#:U#:Sd +08*45*44#:U#:CM#:GR#:GD#"},
             {57664, {}, {}, {}, "celes::AboutDialog"},
             {57665, {}, {}, {}, nullptr, {}, {}, [](WholeProgram& w) { return w.exited; }},
         };
