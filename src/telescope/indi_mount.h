@@ -75,7 +75,7 @@ class IndiMount {
     static constexpr std::uint32_t kCommandMs = 4000;      // a command's answer
     static constexpr std::uint32_t kPositionMs = 5000;     // the position
     static constexpr std::uint32_t kPulseMs = 1000;        // one press of a move button
-    static constexpr std::uint32_t kWatchMs = 2400;        // the position, when watching the link
+    static constexpr std::uint32_t kWatchMs = 1800;        // the position, when watching the link
 
     using Done = std::function<void(const IndiResult&)>;
 

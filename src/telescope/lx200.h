@@ -42,7 +42,7 @@ inline constexpr QueryCommand kGetDec{":GD#", 5, "   GetDEを失敗した  接�
 inline constexpr QueryCommand kSync{":CM#", 4, "   同期を失敗した  接続不良"};
 // The position queries that watch the link: each may take this long, so that a link that stopped
 // answering is known within five seconds of its last answer's poll.
-inline constexpr std::uint32_t kWatchQueryMs = 2400;
+inline constexpr std::uint32_t kWatchQueryMs = 1800;
 
 // Commands that get no answer.
 inline constexpr std::string_view kStopAll = ":Q#";

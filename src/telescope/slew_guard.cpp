@@ -73,19 +73,14 @@ SlewCheck CheckSlewTarget(const SlewLimits& limits, double raRadians, double dec
     check.altitudeDegrees = h.altitude;
     check.azimuthDegrees = h.azimuth;
 
-    if (check.sunDistanceDegrees < limits.sunAngleDegrees) {
-        if (limits.sunGuard) {
-            check.verdict = SlewVerdict::RefuseNearSun;
-            check.text = Printf("太陽から%d度以内の目標には導入しません（太陽まで%.1f度）",
-                                limits.sunAngleDegrees, check.sunDistanceDegrees);
-        } else {
-            check.verdict = SlewVerdict::AskNearSun;
-            check.text = Printf(
-                "目標は太陽から%.1f度です（%d度以内）。太陽フィルターを付けていますか？導入してよいですか？",
-                check.sunDistanceDegrees, limits.sunAngleDegrees);
-        }
+    const bool nearSun = check.sunDistanceDegrees < limits.sunAngleDegrees;
+    if (nearSun && limits.sunGuard) {
+        check.verdict = SlewVerdict::RefuseNearSun;
+        check.text = Printf("太陽から%d度以内の目標には導入しません（太陽まで%.1f度）",
+                            limits.sunAngleDegrees, check.sunDistanceDegrees);
         return check;
     }
+    // The limits hold whatever the user says about the Sun.
     if (check.altitudeDegrees < limits.minAltitudeDegrees) {
         check.verdict = SlewVerdict::RefuseLow;
         check.text = Printf("目標の高度%.1f度が下限%d度より低いので導入しません", check.altitudeDegrees,
@@ -98,7 +93,14 @@ SlewCheck CheckSlewTarget(const SlewLimits& limits, double raRadians, double dec
             check.verdict = SlewVerdict::RefuseHorizon;
             check.text = Printf("目標の高度%.1f度が地平線（方位%.0f度で%.1f度）より低いので導入しません",
                                 check.altitudeDegrees, check.azimuthDegrees, ground);
+            return check;
         }
+    }
+    if (nearSun) {
+        check.verdict = SlewVerdict::AskNearSun;
+        check.text = Printf(
+            "目標は太陽から%.1f度です（%d度以内）。太陽フィルターを付けていますか？導入してよいですか？",
+            check.sunDistanceDegrees, limits.sunAngleDegrees);
     }
     return check;
 }

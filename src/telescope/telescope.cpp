@@ -18,6 +18,10 @@ TelescopeSettings TelescopeSettings::Read(platform::SettingsStore& store) {
     s.traceEnabled = settings.readInt(Setting::TsTrace);
     s.traceTimeIndex = settings.readInt(Setting::TsTraceTime);
     s.devicePaths = settings.readString(Setting::TsDevices);
+    s.sunGuard = settings.readInt(Setting::TsSunGuard);
+    s.sunAngle = settings.readInt(Setting::TsSunAngle);
+    s.minAltitude = settings.readInt(Setting::TsMinAltitude);
+    s.horizonFile = settings.readString(Setting::TsHorizonFile);
     return s;
 }
 
@@ -28,6 +32,10 @@ void TelescopeSettings::Write(platform::SettingsStore& store) const {
     settings.writeInt(Setting::TsTrace, traceEnabled);
     settings.writeInt(Setting::TsTraceTime, traceTimeIndex);
     settings.writeString(Setting::TsDevices, devicePaths);
+    settings.writeInt(Setting::TsSunGuard, sunGuard);
+    settings.writeInt(Setting::TsSunAngle, sunAngle);
+    settings.writeInt(Setting::TsMinAltitude, minAltitude);
+    settings.writeString(Setting::TsHorizonFile, horizonFile);
 }
 
 std::string EncodeDeviceEntry(std::string_view text) {
@@ -159,6 +167,7 @@ void CTelescope::SetTargetDec(double radians) {
 }
 
 void CTelescope::SlewToTarget(MountDone done, bool confirmed) {
+    if (Deferred([=, this]() mutable { SlewToTarget(std::move(done), confirmed); })) return;
     if (targetCheck_) {
         const SlewCheck check = targetCheck_(targetRA_, targetDec_);
         if (check.verdict != SlewVerdict::Go && !(check.verdict == SlewVerdict::AskNearSun && confirmed)) {
@@ -179,21 +188,43 @@ void CTelescope::SlewToTarget(MountDone done, bool confirmed) {
 }
 
 void CTelescope::SyncToTarget(MountDone done) {
+    if (Deferred([=, this]() mutable { SyncToTarget(std::move(done)); })) return;
     if (!link_) return Fail(std::move(done), true);
     link_->SyncTo(targetRA_, targetDec_, Observed(std::move(done)));
 }
 
 void CTelescope::PollPosition(MountDone done) {
     if (!link_) return Fail(std::move(done), true);
-    link_->PollPosition(Observed(std::move(done)));
+    if (link_->Busy() || watchPolling_) return Fail(std::move(done), true);
+    watchPolling_ = true;
+    std::weak_ptr<CTelescope*> weak = self_;
+    link_->PollPosition(Observed([weak, done = std::move(done)](const MountResult& r) {
+        auto self = weak.lock();
+        if (!self) return;
+        CTelescope& t = **self;
+        t.watchPolling_ = false;
+        if (done) done(r);
+        // What the user asked for while the poll ran goes out now, in order.
+        std::vector<std::function<void()>> waiting = std::move(t.waiting_);
+        t.waiting_.clear();
+        for (auto& op : waiting) op();
+    }));
+}
+
+bool CTelescope::Deferred(std::function<void()> op) {
+    if (!watchPolling_) return false;
+    waiting_.push_back(std::move(op));
+    return true;
 }
 
 void CTelescope::SetSlewRate(int rate, MountDone done) {
+    if (Deferred([=, this]() mutable { SetSlewRate(rate, std::move(done)); })) return;
     if (!link_) return Fail(std::move(done), true);
     link_->SetSlewRate(rate, Observed(std::move(done)));
 }
 
 void CTelescope::MovePulse(char direction, MountDone done) {
+    if (Deferred([=, this]() mutable { MovePulse(direction, std::move(done)); })) return;
     if (!link_) return Fail(std::move(done), true);
     link_->MovePulse(direction, Observed(std::move(done)));
 }
@@ -204,6 +235,7 @@ void CTelescope::StopMotion(MountDone done) {
 }
 
 void CTelescope::GetPosition(bool showTimeoutBox, MountDone done) {
+    if (Deferred([=, this]() mutable { GetPosition(showTimeoutBox, std::move(done)); })) return;
     if (!link_) {
         MountResult r;
         r.report = lx200::kGetRA.failureReport;
@@ -218,6 +250,7 @@ void CTelescope::GetPosition(bool showTimeoutBox, MountDone done) {
 
 void CTelescope::SendTimeAndPlace(const platform::WallTime& now, const ObservingPlace& place,
                                   MountDone done) {
+    if (Deferred([=, this]() mutable { SendTimeAndPlace(now, place, std::move(done)); })) return;
     if (!link_) return Fail(std::move(done), true);
     link_->SendTimeAndPlace(now, place, Observed(std::move(done)));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/event_loop.h"
@@ -27,6 +28,10 @@ struct TelescopeSettings {
     std::int32_t traceEnabled = 0;    // "TRACE": 0 off, 1 on
     std::int32_t traceTimeIndex = 2;  // "TRACE_TIME": 0 = 500 ms, 1 = 1000 ms, else 3000 ms
     std::string devicePaths{kDefaultSerialDevicePaths};  // "DEVICES": the ports behind 1-4
+    std::int32_t sunGuard = 1;                           // "SUN_GUARD": refuse slews near the Sun
+    std::int32_t sunAngle = 15;                          // "SUN_ANGLE": degrees
+    std::int32_t minAltitude = 0;                        // "MIN_ALT": degrees
+    std::string horizonFile = "horizon.txt";             // "HORIZON": in the user's folder, or absolute
 
     static TelescopeSettings Read(platform::SettingsStore& store);
     void Write(platform::SettingsStore& store) const;
@@ -62,7 +67,7 @@ class CTelescope {
     bool IsOpen() const { return link_ && link_->IsOpen(); }
     TelescopeState State() const { return link_ ? link_->State() : TelescopeState::Closed; }
     // An exchange is in flight: the panel may not close, the trace may not poll.
-    bool Busy() const { return link_ && (link_->Busy() || IsInFlight(link_->State())); }
+    bool Busy() const { return link_ && (link_->Busy() || IsInFlight(link_->State()) || !waiting_.empty()); }
     const std::string& StatusText() const;
 
     void SetTargetRA(double radians);
@@ -117,6 +122,9 @@ class CTelescope {
   private:
     void Fail(MountDone done, bool refused);
     MountDone Observed(MountDone done);
+    // While the watch's poll runs, an operation the user asked for waits for it (true) instead of
+    // being refused.
+    bool Deferred(std::function<void()> op);
 
     platform::EventLoop& loop_;
     MountLinkMaker maker_;
@@ -128,6 +136,8 @@ class CTelescope {
     std::function<void(char, std::string_view)> exchangeLog_;
     TargetCheck targetCheck_;
     std::function<void(const MountResult&)> observer_;
+    bool watchPolling_ = false;
+    std::vector<std::function<void()>> waiting_;
 
     bool pollBusy_ = false;
     bool panelBusy_ = false;

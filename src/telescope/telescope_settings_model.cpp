@@ -46,6 +46,10 @@ TelescopeSettingsModel::TelescopeSettingsModel(const TelescopeSettings& settings
     portIndex = settings.portNumber - 1;
     trace = settings.traceEnabled == 1;
     traceTimeIndex = settings.traceTimeIndex;
+    sunGuard = settings.sunGuard != 0;
+    sunAngle = settings.sunAngle;
+    minAltitude = settings.minAltitude;
+    horizonFile = settings.horizonFile;
     TelescopeSettings probe = settings;
     for (int i = 0; i < 4; ++i) {
         probe.portNumber = i + 1;
@@ -64,6 +68,12 @@ std::vector<std::string> TelescopeSettingsModel::PortChoices() const {
 std::string TelescopeSettingsModel::Accept(TelescopeSettings& settings) const {
     const std::string problem = PortTextProblem(ports[static_cast<std::size_t>(portIndex)]);
     if (!problem.empty()) return problem;
+    if (sunAngle < 1 || sunAngle > 90) return "太陽からの角度は1から90度です";
+    if (minAltitude < -10 || minAltitude > 80) return "最低高度は-10から80度です";
+    settings.sunGuard = sunGuard ? 1 : 0;
+    settings.sunAngle = sunAngle;
+    settings.minAltitude = minAltitude;
+    settings.horizonFile = horizonFile;
     settings.mountType = mountType;
     settings.portNumber = portIndex + 1;
     settings.traceEnabled = trace ? 1 : 0;

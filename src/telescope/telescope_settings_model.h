@@ -14,6 +14,10 @@ inline constexpr std::array<const char*, 2> kMountTypeNames = {"Meade ETX70", "M
 inline constexpr std::array<const char*, 4> kPortNames = {"COM1", "COM２", "COM３", "COM４"};
 inline constexpr const char* kTraceCheckText = "トレース（120回、60回、20回）";
 inline constexpr std::array<const char*, 3> kTracePeriodNames = {".5秒", "1秒", "３秒"};
+inline constexpr const char* kSunGuardText = "太陽に向けない（太陽フィルターなし）";
+inline constexpr const char* kSunAngleText = "太陽からの角度（度）";
+inline constexpr const char* kMinAltitudeText = "最低高度（度）";
+inline constexpr const char* kHorizonFileText = "地平線ファイル";
 
 // Whether a port text can be opened as written: an absolute device path, "tcp:HOST:PORT" with a port
 // of 1-65535, or "indi:HOST[:PORT][/DEVICE]". Returns the reason when not, else empty.
@@ -29,6 +33,11 @@ class TelescopeSettingsModel {
     bool trace = false;
     int traceTimeIndex = 2;            // index into kTracePeriodNames
     std::array<std::string, 4> ports;  // what each port number stands for
+    // Where the mount may go: the Sun guard and its angle, the lowest altitude, the horizon file.
+    bool sunGuard = true;
+    int sunAngle = 15;
+    int minAltitude = 0;
+    std::string horizonFile;
 
     // The choices offered for the selected port: the devices present, then the port's own text.
     std::vector<std::string> PortChoices() const;

@@ -57,6 +57,7 @@ TelescopeWorkflow::TelescopeWorkflow(TelescopeHost& host, platform::EventLoop& l
 TelescopeWorkflow::~TelescopeWorkflow() {
     self_.reset();
     Disarm(loop_, TimerId::TraceTick);
+    traceArmed_ = false;
     Disarm(loop_, TimerId::TelescopeWatch);
     panel_.reset();
     telescope_.reset();
@@ -204,13 +205,15 @@ void TelescopeWorkflow::StartSlewHere(SkyPoint mountTarget, SkyPoint chartTarget
     if (t.PanelBusy()) return;
     t.StopTrace();
     Disarm(loop_, TimerId::TraceTick);
+    traceArmed_ = false;
     t.SetPanelBusy(true);
     std::weak_ptr<TelescopeWorkflow*> weak = self_;
 
     auto slew = [this, &t, mountTarget, chartTarget, confirmed] {
         const SkyPoint target{NormalisedRA(mountTarget.ra), mountTarget.dec};
-        if (!std::isfinite(target.ra) || !std::isfinite(target.dec) || chartTarget.ra < 0 || target.ra < 0 ||
-            target.dec < -kPi / 2 || target.dec > kPi / 2) {
+        if (!std::isfinite(target.ra) || !std::isfinite(target.dec) || !std::isfinite(chartTarget.ra) ||
+            !std::isfinite(chartTarget.dec) || chartTarget.ra < 0 || chartTarget.dec < -kPi / 2 ||
+            chartTarget.dec > kPi / 2 || target.ra < 0 || target.dec < -kPi / 2 || target.dec > kPi / 2) {
             t.Disconnect();
             t.SetPanelBusy(false);
             host_.ShowBox("計算結果が不正です。もう一度操作してください", Kind::Error);
@@ -277,7 +280,6 @@ void TelescopeWorkflow::StartSlewHere(SkyPoint mountTarget, SkyPoint chartTarget
                 w.host_.Caption("通信エラー");
                 return;
             }
-            w.TakeFix(r);
             w.host_.Caption(r.report);
             slew();
         });
@@ -331,6 +333,7 @@ void TelescopeWorkflow::StartSync(SkyPoint target) {
     if (t.PanelBusy() || t.Busy()) return;
     t.StopTrace();
     Disarm(loop_, TimerId::TraceTick);
+    traceArmed_ = false;
     t.SetPanelBusy(true);
     std::weak_ptr<TelescopeWorkflow*> weak = self_;
     auto sync = [weak, target] {
@@ -421,7 +424,7 @@ void TelescopeWorkflow::WatchTick() {
     }
     if (!lostReason_.empty()) return;  // told once; the user reconnects
     // An exchange under way, or a trace polling on its own: their results tell the watch.
-    if (t.Busy() || t.PollBusy() || t.TraceRemaining() > 0) return Watch();
+    if (t.Busy() || t.PollBusy() || t.TraceRemaining() > 0 || traceArmed_) return Watch();
     std::weak_ptr<TelescopeWorkflow*> weak = self_;
     watching_ = true;  // no second watch while this poll runs
     t.PollPosition([weak](const MountResult& r) {
@@ -439,9 +442,10 @@ void TelescopeWorkflow::WatchTick() {
 }
 
 void TelescopeWorkflow::Observe(const MountResult& r) {
-    // A command that found the mount silent or the line cut says so at once, whoever sent it.
-    if (!r.ok && !r.failure.empty() && r.state == TelescopeState::TimedOut && lostReason_.empty())
-        Lost(r.failure);
+    // A command that found the line cut says so at once, whoever sent it. One the mount left
+    // unanswered says so in its own box; the watch's next poll tells whether the mount is gone.
+    if (r.ok || r.failure.empty() || !lostReason_.empty() || !telescope_) return;
+    if (!telescope_->IsOpen() && telescope_->State() != TelescopeState::Closed) Lost(r.failure);
 }
 
 void TelescopeWorkflow::Lost(const std::string& reason) {
@@ -497,8 +501,12 @@ void TelescopeWorkflow::BeginTrace(std::optional<SkyPoint> target) {
 void TelescopeWorkflow::StartTrace(std::optional<SkyPoint> target) {
     traceTarget_ = ControlOn() ? target : std::nullopt;
     std::weak_ptr<TelescopeWorkflow*> weak = self_;
+    traceArmed_ = true;
     ArmOnce(loop_, TimerId::TraceTick, telescope_->TracePeriod(), [weak] {
-        if (auto self = weak.lock()) (*self)->TraceTick();
+        if (auto self = weak.lock()) {
+            (*self)->traceArmed_ = false;
+            (*self)->TraceTick();
+        }
     });
 }
 
@@ -551,6 +559,7 @@ void TelescopeWorkflow::OpenPanel() {
         target.dec = mount.dec;
     }
     Disarm(loop_, TimerId::TraceTick);
+    traceArmed_ = false;
     panel_ = std::make_unique<TelescopePanel>(t, host_, clock_, host_.Place(), target);
     panelTraceStarted_ = false;
     std::weak_ptr<TelescopeWorkflow*> weak = self_;
@@ -638,6 +647,7 @@ void TelescopeWorkflow::Prepare(std::function<void(bool)> then) {
         if (t.TraceRemaining() != 0) {
             t.StopTrace();
             Disarm(loop_, TimerId::TraceTick);
+            traceArmed_ = false;
         }
         // An exchange in flight belongs to someone else (the panel, a slew); this press is refused.
         if (t.Busy() || t.PanelBusy()) return then(false);

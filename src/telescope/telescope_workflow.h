@@ -151,6 +151,7 @@ class TelescopeWorkflow {
     std::optional<MountFix> mountFix_;
     std::string lostReason_;
     bool watching_ = false;
+    bool traceArmed_ = false;  // the trace's next poll is armed
     bool panelTraceStarted_ = false;
     SlewLog log_;
     std::shared_ptr<TelescopeWorkflow*> self_;

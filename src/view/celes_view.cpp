@@ -1,8 +1,11 @@
 #include "view/celes_view.h"
 
+#include <cstdio>
+
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "skydata/addin.h"
+#include "skydata/data_location.h"
 #include "view/draw_sky.h"
 #include "view/projection.h"
 #include "view/render_fill.h"
@@ -193,7 +196,36 @@ RenderSnapshot CCelesView::takeSnapshot() {
         v.zoomHeight = window_->navigatorHeight();
         v.zoomFactor = window_->zoom();
     }
+    refreshHorizonProfile();
     return RenderSnapshot{v, colours_, colourMode_, layers_, records_.dataFolder(), records_.generation()};
+}
+
+void CCelesView::refreshHorizonProfile() {
+    // The file is looked at with each render (one stat): a profile the user edits shows with the next
+    // chart; one that cannot be read is told once and left out.
+    const std::string name = Settings(store_).readString(Setting::TsHorizonFile);
+    std::string path;
+    if (!name.empty()) path = name.front() == '/' ? name : userFolderFromEnvironment() + name;
+    std::error_code ec;
+    const auto stamp =
+        path.empty() ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    if (ec || path.empty()) {
+        horizonPath_.clear();
+        layers_.horizonProfile.reset();
+        return;
+    }
+    if (path == horizonPath_ && stamp == horizonStamp_) return;
+    horizonPath_ = path;
+    horizonStamp_ = stamp;
+    std::string error;
+    auto profile = ReadHorizonProfile(path, error);
+    if (!profile) {
+        std::fprintf(stderr, "celes: %s\n", error.c_str());
+        layers_.horizonProfile.reset();
+        return;
+    }
+    layers_.horizonProfile =
+        profile->empty() ? nullptr : std::make_shared<const HorizonProfile>(std::move(*profile));
 }
 
 void CCelesView::render() {

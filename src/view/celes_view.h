@@ -14,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -107,6 +108,8 @@ class CCelesView {
     // Everything a render reads besides the records, copied now; the navigator's centre and factor
     // are taken into the view state first.
     RenderSnapshot takeSnapshot();
+    // Reads the horizon profile anew when its file changed.
+    void refreshHorizonProfile();
 
     // Writes the display settings (after most commands).
     void saveSettings();
@@ -178,6 +181,8 @@ class CCelesView {
     ColourTable colours_;
     ColourMode colourMode_;
     LayerSwitches layers_;
+    std::string horizonPath_;
+    std::filesystem::file_time_type horizonStamp_{};
     RenderResult result_;  // user-interface thread only
 
     // Drawn by one render at a time (renderLock_): on this thread, or by the worker while busy_.

@@ -121,6 +121,7 @@ void DrawSky(RenderContext& rc) {
     DrawStatusTexts(rc);     // 16
     DrawPoleMark(rc);        // 17
     DrawBodies(rc);          // 18-20: Sun, planets, Moon
+    DrawHorizonProfile(rc);  // the observer's own horizon hides what stands behind it
     DrawFields(rc);          // the observer's fields of view, over everything
 
     // 21. Previous pen, brush and font.

@@ -22,6 +22,8 @@ void DrawTaps(RenderContext& rc);
 void DrawNumberedMarks(RenderContext& rc);
 void DrawStatusTexts(RenderContext& rc);
 void DrawPoleMark(RenderContext& rc);
+// The observer's horizon profile: its line and the ground under it (direction, zenith and zoom views).
+void DrawHorizonProfile(RenderContext& rc);
 
 // Star drawing rules, exposed for tests.
 struct StarLook {

@@ -86,8 +86,9 @@ TEST(MountCli, VerbsAgainstTheSimulatedMount) {
         {"position", 0, "赤経：05:34.5  赤緯：+22*00\n", ""},
         {"slew 05:35:17 +89:00:00", 0, "導入コマンドを送りました\n", ""},
         {"position", 0, "赤経：05:35.2  赤緯：+89*00\n", ""},
-        {"slew 05:35:17 -89:00:00", 1, "",
-         failed + "MS Error1Object Below Horizon#\n" + failed + "地平線下 MS:1Object Below Horizon#\n"},
+        // Below the lowest altitude (TS/MIN_ALT, 0 degrees): refused before anything reaches the mount.
+        {"slew 05:35:17 -89:00:00", 1, "", failed + "目標の高度-"},
+        {"position", 0, "赤経：05:35.2  赤緯：+89*00\n", ""},
         {"rate 2", 0, "低速コマンド送信した\n", ""},
         {"stop", 0, "停止指示\n", ""},
         {"time-place", 0, "設定しました\n", ""},
@@ -96,7 +97,12 @@ TEST(MountCli, VerbsAgainstTheSimulatedMount) {
         const CliRun r = RunWithOwnSettings(port + c.verb);
         EXPECT_EQ(r.status, c.status) << c.verb;
         EXPECT_EQ(r.out, c.out) << c.verb;
-        EXPECT_EQ(r.err, c.err) << c.verb;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, c.err) << c.verb;
+        } else {
+            EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+            EXPECT_NE(r.err.find("下限0度より低いので導入しません"), std::string::npos) << r.err;
+        }
     }
     // The accepted slew is in the user's slew log, the refused one is not.
     const std::string log = SlewLogOfTheRuns();

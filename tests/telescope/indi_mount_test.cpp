@@ -423,6 +423,65 @@ TEST(IndiFaults, AServerWithoutATelescopeIsRefused) {
 
 // --- The whole chain: indiserver + indi_lx200autostar + the simulated LX200 mount -----------
 
+// A position counts only once the server answers a fresh request for it: one that went quiet after
+// its definitions, or was cut, gives a failure, never the old value.
+TEST(IndiFaults, APositionTheServerDidNotSendIsAFailure) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "quiet");
+        FakeIndiServer server(Greeting("5", "20"), Silent);
+        IndiMount mount(nullptr);
+        ASSERT_TRUE(Await([&](Done done) { mount.Open(*ParseIndiAddress(server.address()), done); }).ok());
+        ASSERT_TRUE(Await([&](Done done) { mount.GetPosition(true, done); }).ok());
+        if (cut)
+            server.Drop();
+        else
+            server.Quiet();
+        // The scripted server sees the change at its next read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const IndiResult p = Await([&](Done done) { mount.GetPosition(true, done); });
+        EXPECT_FALSE(p.ok());
+        EXPECT_EQ(p.report, lx200::kGetRA.failureReport);
+        EXPECT_FALSE(p.failure.empty());
+    }
+}
+
+// A driver that restarts right after a command reached it defines its properties anew: that is no
+// answer to the command, and the rate or the stop is a failure.
+TEST(IndiFaults, ARedefinitionIsNoAnswer) {
+    const std::string rates =
+        "<defSwitchVector device=\"Fake Mount\" name=\"TELESCOPE_SLEW_RATE\" state=\"Idle\" perm=\"rw\" "
+        "rule=\"OneOfMany\"><defSwitch name=\"1x\">On</defSwitch><defSwitch name=\"2x\">Off</defSwitch>"
+        "<defSwitch name=\"3x\">Off</defSwitch></defSwitchVector>";
+    const std::string abort =
+        "<defSwitchVector device=\"Fake Mount\" name=\"TELESCOPE_ABORT_MOTION\" state=\"Idle\" perm=\"rw\" "
+        "rule=\"AtMostOne\"><defSwitch name=\"ABORT\">Off</defSwitch></defSwitchVector>";
+    FakeIndiServer server(
+        Greeting("5", "20") + rates + abort, [&](const std::string& request) -> std::string {
+            const bool rate = request.find("TELESCOPE_SLEW_RATE") != std::string::npos;
+            const std::string name = rate ? "TELESCOPE_SLEW_RATE" : "TELESCOPE_ABORT_MOTION";
+            return "<delProperty device=\"Fake Mount\" name=\"" + name + "\"/>" + (rate ? rates : abort);
+        });
+    IndiMount mount(nullptr);
+    ASSERT_TRUE(Await([&](Done done) { mount.Open(*ParseIndiAddress(server.address()), done); }).ok());
+    const IndiResult rate = Await([&](Done done) { mount.SetSlewRate(4, done); });
+    EXPECT_FALSE(rate.ok()) << "a redefined rate property was taken for the driver's answer";
+    EXPECT_FALSE(rate.status.empty());
+    const IndiResult stop = Await([&](Done done) { mount.StopMotion(done); });
+    EXPECT_FALSE(stop.ok());
+}
+
+TEST_F(IndiSimulator, SyncSetsThePositionWithoutMovingTheMount) {
+    const IndiResult sync = Await([&](Done done) { mount_.Sync(7.5, 30.0, done); });
+    ASSERT_TRUE(sync.ok()) << sync.status << " " << sync.box;
+    const IndiResult p = Await([&](Done done) { mount_.GetPosition(true, done); });
+    ASSERT_TRUE(p.ok());
+    EXPECT_NEAR(std::remainder(p.raDegrees / 15.0 - 7.5, 24.0), 0.0, 0.01);
+    EXPECT_NEAR(p.decDegrees, 30.0, 0.05);
+    // The mount's own value agrees, and the coordinate choice went back from SYNC.
+    EXPECT_NEAR(std::atof(server_->Get("Telescope Simulator.EQUATORIAL_EOD_COORD.DEC").c_str()), 30.0, 0.05);
+    EXPECT_EQ(server_->Get("Telescope Simulator.ON_COORD_SET.SYNC"), "Off");
+}
+
 TEST(IndiChain, ASlewThroughTheAutostarDriverReachesTheSimulatedMount) {
     MountSimOptions options;
     options.slewSeconds = 2.0;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "astro/precession.h"
+#include "astro/sun_moon.h"
 #include "astro/time.h"
 #include "fakes/manual_clock.h"
 #include "fakes/memory_settings.h"
@@ -16,6 +19,7 @@
 #include "platform/posix/serial_posix.h"
 #include "skydata/text_codec.h"
 #include "telescope/lx200_link.h"
+#include "telescope/slew_guard.h"
 #include "telescope/trace_markers.h"
 #include "view/timer_ids.h"
 
@@ -25,6 +29,21 @@ namespace {
 using namespace std::chrono_literals;
 using testing::SimulatedMount;
 using Kind = TelescopePrompts::BoxKind;
+
+// The frames the mount is spoken to in, at an instant: the chart's mean place of date and a
+// catalogue place to the apparent place of date, and the mount's report back to the chart.
+SkyOfDate SkyAt(std::int64_t unixSeconds) {
+    return MakeSkyOfDate(kCatalogueEpoch, CivilTimeAt(unixSeconds, 0));
+}
+Equatorial MountFromChart(SkyPoint p, std::int64_t t) {
+    return ApparentFromMeanOfDate(SkyAt(t), Equatorial{p.ra, p.dec});
+}
+Equatorial MountFromCatalogue(SkyPoint p, std::int64_t t) {
+    return ApparentOfDate(SkyAt(t), Equatorial{p.ra, p.dec});
+}
+Equatorial ChartFromMount(double raDegrees, double decDegrees, std::int64_t t) {
+    return MeanOfDateFromApparent(SkyAt(t), Equatorial{raDegrees * kPi / 180, decDegrees * kPi / 180});
+}
 
 // The window side, recorded.
 class RecordingHost : public TelescopeHost {
@@ -205,8 +224,12 @@ TEST_F(Workflow, SlewHereWithoutTraceSlewsAndClosesThePort) {
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_FALSE(T().IsOpen());
     EXPECT_FALSE(T().PanelBusy());
-    EXPECT_EQ(Sent(), (std::vector<std::string>{":GR#", ":GD#", ":U#", ":Sr 05:34:30#", ":U#", ":U#",
-                                                ":Sd +22*00*00#", ":U#", ":MS#"}));
+    // The chart's point (mean place of date) goes to the mount as its apparent place of date.
+    const Equatorial sent = MountFromChart(*host.popup, clock.unixTime);
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{":GR#", ":GD#", ":U#", ":Sr " + lx200::FormatRA(sent.ra) + "#", ":U#",
+                                        ":U#", ":Sd " + lx200::FormatDec(sent.dec) + "#", ":U#", ":MS#"}));
+    EXPECT_NE(lx200::FormatRA(sent.ra), "05:34:30");  // nutation and aberration move it by seconds
     EXPECT_FALSE(loop.timerActive(+TimerId::TraceTick));
     EXPECT_TRUE(workflow->Log().Lines().empty());  // only panel slews are logged
 }
@@ -226,13 +249,21 @@ TEST_F(Workflow, ATraceDrawsItsMarksAndEndsWhenTheMountVanishes) {
     EXPECT_NEAR(host.targets[0].ra, (5 + 34.5 / 60) * kPi / 12, 1e-9);
     EXPECT_EQ(host.captions.back(), "トレース中");
 
+    // A cut line is a lost link: the caption says so and stays, and the user is asked to reconnect.
     mount->Unplug();
-    AdvanceUntil([&] { return host.captions.back() == "トレース終了"; }, 8000);
-    EXPECT_EQ(host.captions.back(), "トレース終了");
-    EXPECT_EQ(host.eraseMs, 10000u);
+    host.answers = {false};
+    const std::string lost = "望遠鏡との接続が切れました: ";
+    AdvanceUntil([&] { return host.captions.back().rfind(lost, 0) == 0; }, 8000);
+    EXPECT_EQ(host.captions.back().rfind(lost, 0), 0u) << host.captions.back();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_NE(host.questions[0].find("再接続しますか"), std::string::npos);
+    EXPECT_EQ(host.eraseMs, 0u);
     EXPECT_FALSE(T().IsOpen());
     EXPECT_FALSE(loop.timerActive(+TimerId::TraceTick));
-    EXPECT_TRUE(host.boxes.empty());  // the trace ends quietly, by its caption
+    EXPECT_FALSE(workflow->LinkLost().empty());
+    ASSERT_TRUE(workflow->MountPosition().has_value());
+    EXPECT_TRUE(workflow->MountPosition()->lost);
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 // A slew from the panel, opened while a slew from the chart is being traced, traces as that one does
@@ -256,16 +287,15 @@ TEST_F(Workflow, APanelSlewTracesItsOwnTargetLikeAChartSlew) {
     Advance(2000);  // the panel stays open a while: no trace runs under it
     const std::size_t marksBefore = host.marks.size();
     EXPECT_FALSE(loop.timerActive(+TimerId::TraceTick));
-    p.Press(PanelButton::Slew);
-    AdvanceUntil([&] { return p.SlewDone() && p.Enabled(PanelButton::Up); });
-    ASSERT_TRUE(p.SlewDone()) << p.Status();
-    EXPECT_EQ(host.marks.size(), marksBefore);
     host.captions.clear();
     host.targets.clear();
-    host.closePanel();
-    loop.runPosted();
+    p.Press(PanelButton::Slew);
+    AdvanceUntil([&] { return p.SlewDone(); });
+    ASSERT_TRUE(p.SlewDone()) << p.Status();
+    // The trace starts as the slew is accepted, with the panel still open.
     ASSERT_FALSE(host.captions.empty());
-    EXPECT_EQ(host.captions.front(), "トレース中");
+    EXPECT_EQ(host.captions.back(), "トレース中");
+    EXPECT_EQ(host.marks.size(), marksBefore);
     // The panel's target is drawn at once, before any poll; the squares come with the first poll,
     // one trace period later.
     ASSERT_EQ(host.targets.size(), 1u);
@@ -280,11 +310,16 @@ TEST_F(Workflow, APanelSlewTracesItsOwnTargetLikeAChartSlew) {
     AdvanceUntil([&] { return host.marks.size() >= marksBefore + 3; }, 5000);
     ASSERT_GE(host.marks.size(), marksBefore + 3);
     ASSERT_FALSE(host.targets.empty());
+    // The record's catalogue place, drawn where the chart draws it: its mean place of date.
+    const Equatorial drawn = MeanOfDate(SkyAt(clock.unixTime), Equatorial{vega.ra, vega.dec});
     for (const SkyPoint& t : host.targets) {
-        EXPECT_NEAR(t.ra, vega.ra, 1e-9);
-        EXPECT_NEAR(t.dec, vega.dec, 1e-9);
+        EXPECT_NEAR(t.ra, drawn.ra, 1e-9);
+        EXPECT_NEAR(t.dec, drawn.dec, 1e-9);
     }
     EXPECT_EQ(host.captions.back(), "トレース中");
+    host.closePanel();
+    loop.runPosted();
+    EXPECT_TRUE(T().IsOpen());  // the trace keeps the line
 }
 
 TEST_F(Workflow, ATraceEndsWithItsBudget) {
@@ -377,24 +412,41 @@ TEST_F(Workflow, PanelSlewStartsATraceOnCloseAndLogsTheLine) {
     workflow->OpenPanel();
     ASSERT_NE(host.panel, nullptr);
     TelescopePanel& p = *host.panel;
-    EXPECT_EQ(p.CoordText(), "赤経 05:34:30 赤緯 +22*00*00 ");
+    // The record's catalogue place is shown and sent as the apparent place of date.
+    const Equatorial sent = MountFromCatalogue(SkyPoint{host.tapped->ra, host.tapped->dec}, clock.unixTime);
+    const std::string coords =
+        "赤経 " + lx200::FormatRA(sent.ra) + " 赤緯 " + lx200::FormatDec(sent.dec) + " ";
+    EXPECT_EQ(p.CoordText(), coords);
     p.Press(PanelButton::Slew);
     EXPECT_EQ(p.Status(), "接続開始中...");
     AdvanceUntil([&] { return p.SlewDone(); });
-    AdvanceUntil([&] { return p.Enabled(PanelButton::Up); });
     EXPECT_EQ(p.Status(), "導入コマンドを送りました");
     EXPECT_FALSE(p.Enabled(PanelButton::Slew));
-    EXPECT_EQ(cp932ToUtf8(p.LogLine()), "Slew 2026/12/10 21:5 M1 かに星雲 赤経 05:34:30 赤緯 +22*00*00 ");
+    EXPECT_EQ(cp932ToUtf8(p.LogLine()), "Slew 2026/12/10 21:5 M1 かに星雲 " + coords);
+    const std::vector<std::string> commands = Sent();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), ":Sr " + lx200::FormatRA(sent.ra) + "#"), 1);
 
+    // Trace and log begin as the slew is accepted, with the panel still open.
     const std::string line = p.LogLine();
-    host.closePanel();
-    loop.runPosted();
     EXPECT_EQ(host.captions.back(), "トレース中");
     EXPECT_TRUE(loop.timerActive(+TimerId::TraceTick));
     EXPECT_EQ(T().TraceRemaining(), CTelescope::kTraceBudgetMs);
+    {
+        std::ifstream in(folder / kSlewLogFileName, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(bytes, line + "\r\n");  // written at once, not at exit
+    }
+    const std::size_t marks = host.marks.size();
+    AdvanceUntil([&] { return host.marks.size() > marks; }, 4000);
+    EXPECT_GT(host.marks.size(), marks) << "the trace polls while the panel is open";
+
+    // Closing the panel neither logs the line again nor starts a second trace.
+    host.closePanel();
+    loop.runPosted();
+    EXPECT_TRUE(T().IsOpen());
     std::ifstream in(folder / kSlewLogFileName, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes, line + "\r\n");  // written at once, not at exit
+    EXPECT_EQ(bytes, line + "\r\n");
 }
 
 TEST_F(Workflow, PanelButtonsAndTheirTexts) {
@@ -484,7 +536,8 @@ TEST_F(Workflow, BarButtonsNeverLeaveThePortOpen) {
     workflow->CheckPosition();
     AdvanceUntil([&] { return !host.marks.empty(); }, 3000);
     ASSERT_EQ(host.marks.size(), 1u);
-    EXPECT_NEAR(host.marks[0].ra, 83.625 * kPi / 180, 1e-9);
+    // The mount's apparent place of date, drawn at the chart's mean place of date.
+    EXPECT_NEAR(host.marks[0].ra, ChartFromMount(83.625, 22.0, clock.unixTime).ra, 1e-9);
     EXPECT_FALSE(T().IsOpen());
 
     settings.writeInt("OPTION3", "TS_CTRL", 0);
@@ -725,6 +778,224 @@ TEST(TelescopeSettingsModel, PortTextsAndAccept) {
     EXPECT_EQ(s.PortText(), "indi:localhost:7624/Telescope Simulator");
     m.ports[1] = "tcp:nowhere";
     EXPECT_FALSE(m.Accept(s).empty());
+}
+
+}  // namespace
+}  // namespace celes
+
+namespace celes {
+namespace {
+
+bool SentAny(const std::vector<std::string>& sent, std::string_view prefix) {
+    return std::any_of(sent.begin(), sent.end(),
+                       [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+}
+
+// Sync: the target as a slew sends it, then ":CM#"; the mount then reads back the object's place,
+// and the reticle stands where the chart draws the object.
+TEST_F(Workflow, SyncSendsTheTargetThenCMAndReadsTheObjectBack) {
+    Start();
+    // M42 from the record (catalogue place), tapped where the chart draws it.
+    const SkyPoint m42{(5 + 35.3 / 60) * kPi / 12, -5.39 * kPi / 180};
+    const Equatorial drawn = MeanOfDate(SkyAt(clock.unixTime), Equatorial{m42.ra, m42.dec});
+    host.tapped = PanelTarget{"M42", "M42", m42.ra, m42.dec};
+    host.popup = SkyPoint{drawn.ra + 0.002, drawn.dec - 0.002};  // the finger is a little off
+    workflow->SyncHere();
+    AdvanceUntil([&] { return !T().PanelBusy(); }, 8000);
+    const Equatorial sent = MountFromCatalogue(m42, clock.unixTime);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{":U#", ":Sr " + lx200::FormatRA(sent.ra) + "#", ":U#", ":U#",
+                                                ":Sd " + lx200::FormatDec(sent.dec) + "#", ":U#", ":CM#",
+                                                ":GR#", ":GD#"}));
+    EXPECT_EQ(mount->model().Syncs(), 1);
+    EXPECT_FALSE(SentAny(Sent(), ":MS"));  // a sync moves nothing
+    ASSERT_TRUE(workflow->MountPosition().has_value());
+    // Read back within the mount's low precision (0.1 minute of time, one arc minute).
+    EXPECT_NEAR(workflow->MountPosition()->apparent.ra, sent.ra, 0.1 / 60 * kPi / 12 + 1e-6);
+    EXPECT_NEAR(workflow->MountPosition()->apparent.dec, sent.dec, 1.0 / 60 * kPi / 180 + 1e-6);
+    ASSERT_FALSE(host.marks.empty());
+    EXPECT_NEAR(host.marks.back().ra, drawn.ra, 0.0005);
+    EXPECT_NEAR(host.marks.back().dec, drawn.dec, 0.0005);
+    EXPECT_EQ(host.captions.back().rfind("同期しました 赤経：", 0), 0u) << host.captions.back();
+    EXPECT_FALSE(T().IsOpen());
+
+    // A refusal and silence are failures with their reasons, and nothing is read back.
+    const struct {
+        const char* name;
+        std::function<void(MountSimOptions&)> mount;
+        std::string reason;
+    } failures[] = {
+        {"refused", [](MountSimOptions& o) { o.replies["CM"] = "0"; }, "異常応答 CM:0"},
+        {"silent", [](MountSimOptions& o) { o.silent.insert("CM"); }, "受信なし CM"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        MountSimOptions options;
+        f.mount(options);
+        workflow.reset();
+        Start(options);
+        host.captions.clear();
+        host.boxes.clear();
+        workflow->SyncHere();
+        AdvanceUntil([&] { return !T().PanelBusy(); }, 8000);
+        EXPECT_EQ(host.captions.back(), "同期できません: " + f.reason);
+        EXPECT_FALSE(SentAny(Sent(), ":GR"));
+        EXPECT_FALSE(T().IsOpen());
+    }
+}
+
+// Every slew passes the guard: near the Sun, below the lowest altitude or below the horizon file
+// nothing reaches the mount (no target, no ":MS#"), and the user is told why; with the guard off a
+// slew near the Sun waits for the user's yes.
+TEST_F(Workflow, SlewsNearTheSunOrBelowTheLimitsSendNoMotion) {
+    // Noon in Japan: the Sun stands high in the south.
+    clock.unixTime = 1796353200;  // 2026-12-04 03:00 UT
+    const Equatorial sun = SunEquatorial(CivilTimeAt(clock.unixTime, 0));
+    const Equatorial nearSunChart =
+        MeanOfDateFromApparent(SkyAt(clock.unixTime), Equatorial{sun.ra, sun.dec + 5 * kPi / 180});
+    const Equatorial farChart = MeanOfDateFromApparent(
+        SkyAt(clock.unixTime), Equatorial{sun.ra + 3.5 * kPi / 12, sun.dec + 20 * kPi / 180});
+    ObservingPlace place;
+    place.longitudeDegrees = 139, place.longitudeMinutes = 22, place.latitudeDegrees = 35,
+    place.latitudeMinutes = 34;
+    const Equatorial farMount = MountFromChart(SkyPoint{farChart.ra, farChart.dec}, clock.unixTime);
+    const double farAltitude = HorizontalAt(farMount.ra, farMount.dec, clock.unixTime, place).altitude;
+    ASSERT_GT(farAltitude, 15.0);
+    const int above = static_cast<int>(farAltitude) + 5;
+
+    struct Case {
+        const char* name;
+        SkyPoint popup;
+        int guard;
+        int minAltitude;
+        std::string horizon;  // the horizon file, empty: none
+        std::vector<bool> answers;
+        bool slews;
+        std::string told;  // the start of the box or the question
+    } cases[] = {
+        {"near the Sun",
+         {nearSunChart.ra, nearSunChart.dec},
+         1,
+         0,
+         "",
+         {},
+         false,
+         "太陽から15度以内の目標には"},
+        {"near the Sun, guard off, no",
+         {nearSunChart.ra, nearSunChart.dec},
+         0,
+         0,
+         "",
+         {false},
+         false,
+         "目標は太陽から"},
+        {"near the Sun, guard off, yes",
+         {nearSunChart.ra, nearSunChart.dec},
+         0,
+         0,
+         "",
+         {true},
+         true,
+         "目標は太陽から"},
+        {"below the lowest altitude", {farChart.ra, farChart.dec}, 1, above, "", {}, false, "目標の高度"},
+        {"below the horizon file",
+         {farChart.ra, farChart.dec},
+         1,
+         0,
+         "# a hill all round\n0 " + std::to_string(above) + "\n180, " + std::to_string(above) + "\n",
+         {},
+         false,
+         "目標の高度"},
+        {"clear of all", {farChart.ra, farChart.dec}, 1, 0, "0 5\n180 5\n", {}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MountSimOptions options;
+        options.horizonAtUnixSeconds = clock.unixTime;
+        workflow.reset();
+        settings.writeInt("TS", "SUN_GUARD", c.guard);
+        settings.writeInt("TS", "MIN_ALT", c.minAltitude);
+        std::filesystem::remove(folder / "horizon.txt");
+        if (!c.horizon.empty()) std::ofstream(folder / "horizon.txt") << c.horizon;
+        Start(options);
+        host.boxes.clear();
+        host.questions.clear();
+        host.answers = c.answers;
+        host.popup = c.popup;
+        workflow->SlewHere();
+        AdvanceUntil([&] { return !T().PanelBusy() && !T().Busy(); }, 8000);
+        Advance(500);
+        EXPECT_EQ(SentAny(Sent(), ":MS"), c.slews);
+        EXPECT_EQ(SentAny(Sent(), ":Sr"), c.slews);
+        const std::vector<std::string>& told = c.answers.empty() ? host.boxes : host.questions;
+        if (c.told.empty()) {
+            EXPECT_TRUE(host.boxes.empty());
+        } else {
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+            if (c.guard == 1 && c.minAltitude == 0 && c.horizon.empty()) {
+                EXPECT_NE(told[0].find("15度"), std::string::npos);  // the angle is named
+            }
+        }
+    }
+    // The panel's slew passes the same guard.
+    workflow.reset();
+    settings.writeInt("TS", "SUN_GUARD", 1);
+    settings.writeInt("TS", "MIN_ALT", 0);
+    std::filesystem::remove(folder / "horizon.txt");
+    Start();
+    const Equatorial sunCatalogue = CatalogueFromApparent(SkyAt(clock.unixTime), sun);
+    host.tapped = PanelTarget{"Sun", "Sun", sunCatalogue.ra, sunCatalogue.dec};
+    host.boxes.clear();
+    workflow->OpenPanel();
+    ASSERT_NE(host.panel, nullptr);
+    host.panel->Press(PanelButton::Slew);
+    AdvanceUntil([&] { return host.panel->Enabled(PanelButton::Up) && !T().Busy(); }, 8000);
+    EXPECT_FALSE(SentAny(Sent(), ":MS"));
+    EXPECT_EQ(host.panel->Status().rfind("太陽から15度以内", 0), 0u) << host.panel->Status();
+    EXPECT_FALSE(host.panel->SlewDone());
+    host.closePanel();
+    loop.runPosted();
+}
+
+// The link's watch: while the line is open the position is polled every 2 s and drawn; a mount that
+// goes silent, or a line that is cut, is told within 5 s of its last answer in the caption and the
+// panel, with what failed, and the user is offered to reconnect.
+TEST_F(Workflow, ASilentOrCutLinkIsToldWithinFiveSeconds) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "silent");
+        MountSimOptions options;
+        // The position button's ":GR#" ":GD#", then two polls; the third poll meets silence.
+        if (!cut) options.silentAfter = 7;
+        workflow.reset();
+        Start(options);
+        host.captions.clear();
+        host.questions.clear();
+        host.marks.clear();
+        host.answers = {false};
+        workflow->OpenPanel();
+        ASSERT_NE(host.panel, nullptr);
+        TelescopePanel& p = *host.panel;
+        p.Press(PanelButton::Position);
+        AdvanceUntil([&] { return host.marks.size() >= 3; }, 8000);
+        ASSERT_EQ(host.marks.size(), 3u) << "the position, then a poll every 2 s";
+        const std::uint32_t lastAnswer = clock.tickCount();
+        if (cut) mount->Unplug();
+        const std::string lost = "望遠鏡との接続が切れました: ";
+        AdvanceUntil([&] { return !host.captions.empty() && host.captions.back().rfind(lost, 0) == 0; },
+                     10000);
+        EXPECT_LE(clock.tickCount() - lastAnswer, 5000u);
+        ASSERT_FALSE(host.captions.empty());
+        EXPECT_EQ(host.captions.back().rfind(lost, 0), 0u);
+        EXPECT_NE(host.captions.back().find(cut ? "回線が切れました" : "\":GR#\" に応答なし"),
+                  std::string::npos)
+            << host.captions.back();
+        EXPECT_EQ(p.Status(), host.captions.back());
+        ASSERT_EQ(host.questions.size(), 1u);
+        EXPECT_NE(host.questions[0].find("再接続しますか"), std::string::npos);
+        EXPECT_TRUE(workflow->MountPosition()->lost);
+        host.closePanel();
+        loop.runPosted();
+    }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace celes {
@@ -63,6 +65,28 @@ TelescopeSettingsDialog::TelescopeSettingsDialog(TelescopeSettingsModel& model, 
     periods_[static_cast<std::size_t>(model_.traceTimeIndex)]->setChecked(true);
     connect(periodGroup, &QButtonGroup::idClicked, this, [this](int i) { model_.traceTimeIndex = i; });
     body()->addLayout(periodRow);
+
+    // Where the mount may be sent.
+    auto* guard = new QCheckBox(QString::fromUtf8(kSunGuardText));
+    guard->setChecked(model_.sunGuard);
+    connect(guard, &QCheckBox::toggled, this, [this](bool on) { model_.sunGuard = on; });
+    body()->addWidget(guard);
+    auto* limits = new QFormLayout;
+    auto* sunAngle = new QSpinBox;
+    sunAngle->setRange(1, 90);
+    sunAngle->setValue(model_.sunAngle);
+    connect(sunAngle, &QSpinBox::valueChanged, this, [this](int v) { model_.sunAngle = v; });
+    limits->addRow(QString::fromUtf8(kSunAngleText), sunAngle);
+    auto* minAltitude = new QSpinBox;
+    minAltitude->setRange(-10, 80);
+    minAltitude->setValue(model_.minAltitude);
+    connect(minAltitude, &QSpinBox::valueChanged, this, [this](int v) { model_.minAltitude = v; });
+    limits->addRow(QString::fromUtf8(kMinAltitudeText), minAltitude);
+    auto* horizon = new QLineEdit(QString::fromStdString(model_.horizonFile));
+    connect(horizon, &QLineEdit::textChanged, this,
+            [this](const QString& text) { model_.horizonFile = text.toStdString(); });
+    limits->addRow(QString::fromUtf8(kHorizonFileText), horizon);
+    body()->addLayout(limits);
     body()->addStretch(1);
     addOkCancel();
 

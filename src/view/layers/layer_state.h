@@ -3,11 +3,13 @@
 // render's snapshot) and the caches the layers keep between renders (owned by whoever renders, so
 // the user-interface thread and a render on the worker never share one).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "skydata/constellation_selection.h"
 #include "skydata/deep_sky.h"
+#include "skydata/horizon_profile.h"
 #include "skydata/polyline.h"
 #include "skydata/star_record.h"
 #include "view/layers/field_marks.h"
@@ -30,6 +32,8 @@ struct LayerSwitches {
     // The observer's chosen fields of view (eyepiece, finder, camera, Telrad) and where they stand.
     std::vector<FieldMark> fields;
     FieldCentre fieldCentre;
+    // The observer's horizon profile ("TS"/"HORIZON" in the user's folder), nothing when there is none.
+    std::shared_ptr<const HorizonProfile> horizonProfile;
 };
 
 struct LayerCache {

@@ -102,7 +102,16 @@ TEST(TelescopePanelButtons, EachSendsItsOwnCommandToTheMount) {
         ASSERT_TRUE(panel->button(c.button)->isEnabled());
         panel->button(c.button)->click();
         w.advance(3000);
-        EXPECT_EQ(w.mount.received().substr(before.size()), c.sent);
+        // The link's watch polls the position every 2 s while the panel holds the line open; its
+        // queries are left out here (a button pressed during one waits for it).
+        const auto withoutPolls = [](std::string s) {
+            for (auto at = s.find(":GR#:GD#"); at != std::string::npos; at = s.find(":GR#:GD#"))
+                s.erase(at, 8);
+            return s;
+        };
+        const std::string got = w.mount.received().substr(before.size());
+        EXPECT_EQ(withoutPolls(got), withoutPolls(c.sent));
+        EXPECT_NE(got.find(c.sent), std::string::npos) << got;
         if (c.status) {
             EXPECT_EQ(panel->status()->text().toStdString(), c.status);
         }

@@ -260,6 +260,9 @@ const std::vector<Case>& Cases() {
             {32963, {}, {}, {}, nullptr, {}, {}, [](WholeProgram& w) { return w.speech.spoken.empty(); }},
             {32990, {}, {}, {}, "celes::FindDialog"},
             {32991, {}, {}, {}, "celes::AltitudeGraphDialog"},
+            // Sync to the popup's point: its apparent place of date as a slew sends it, ":CM#", then the
+            // position read back. Nothing moves the mount.
+            {32992, kTelescopeOn, {}, {}, nullptr, {}, ":U#:Sr 08:10:24#:U#:U#:Sd +08*45*44#:U#:CM#:GR#:GD#"},
             {33020, {}, {}, {}, "celes::EquipmentDialog"},
             // Nothing is chosen in the starter equipment: the zoom stays and the user is told.
             {33021, {}, {}, {}, nullptr, {}, {},
