@@ -1,5 +1,7 @@
 #include "ui/widgets/telescope_control.h"
 
+#include <cmath>
+
 #include "skydata/star_record.h"
 #include "skydata/text_codec.h"
 #include "view/celes_view.h"
@@ -39,6 +41,18 @@ void SetViewTelescopeHooks(TelescopeHostHooks& h, CCelesView& view, std::functio
                                sinAltitude))
             return std::nullopt;
         return platform::Point{x, y};
+    };
+    // The fields of view stand at the telescope's place too while it answers; a lost link takes them
+    // back to the chart's centre alone. A chart is drawn anew only when they are shown and the mount
+    // moved by more than a few arc seconds, so a polled mount at rest costs nothing.
+    h.mountPositionChanged = [&view](const MountFix& fix) {
+        FieldCentre& centre = view.layers().fieldCentre;
+        const FieldCentre next{!fix.lost, fix.chart.ra, fix.chart.dec};
+        const bool moved = next.onSky != centre.onSky ||
+                           std::abs(next.rightAscension - centre.rightAscension) > 2e-5 ||
+                           std::abs(next.declination - centre.declination) > 2e-5;
+        centre = next;
+        if (moved && !view.layers().fields.empty()) view.recompute();
     };
     h.drawOnChart = [&view, repaint](const std::function<void(const MarkCanvas&)>& draw) {
         if (DrawMarksOverShownChart(view, draw) && repaint) repaint();

@@ -90,12 +90,16 @@ int ZoomFactorToFill(double extent) {
 void DrawFields(RenderContext& rc) {
     const ViewState& v = rc.view;
     if (rc.switches.fields.empty() || !ModeHas(v.mode, ModeCapability::Turns)) return;
-    double ra = rc.switches.fieldCentre.rightAscension, dec = rc.switches.fieldCentre.declination;
-    if (!rc.switches.fieldCentre.onSky) {
-        // The middle of the sky square, wherever the projection's own centre lies.
+    // Around the middle of the sky square, wherever the projection's own centre lies, and around the
+    // telescope's reported place while a mount answers: what the eyepiece shows now, and what it will
+    // show once the chart's centre is slewed to.
+    std::vector<FieldPoint> centres(1);
+    {
         int x = v.clientWidth / 2, y = v.diameter / 2;
-        ScreenToSky(rc.projection, x, y, ra, dec);
+        ScreenToSky(rc.projection, x, y, centres[0].ra, centres[0].dec);
     }
+    if (rc.switches.fieldCentre.onSky)
+        centres.push_back({rc.switches.fieldCentre.rightAscension, rc.switches.fieldCentre.declination});
     CSkyCanvas& canvas = rc.canvas;
     platform::Graphics& gc = canvas.Gc();
     const Colour colour = rc.foreground(ColourEntry::TelescopeTrace);
@@ -108,26 +112,29 @@ void DrawFields(RenderContext& rc) {
         // The label goes beside the outline's upper right point as the chart shows it.
         int labelX = 0, labelY = 0;
         bool placed = false;
-        for (const std::vector<FieldPoint>& outline : FieldOutlines(mark, ra, dec)) {
-            int px = 0, py = 0;
-            bool havePrevious = false;
-            for (const FieldPoint& p : outline) {
-                double azimuth = 0.0, altitude = 0.0;
-                ToHorizontal(rc, p.ra, p.dec, azimuth, altitude);
-                int x = 0, y = 0;
-                ProjectHorizontal(rc, azimuth, altitude, false, x, y);
-                if (havePrevious && std::abs(x - px) < 4 * v.diameter && std::abs(y - py) < 4 * v.diameter)
-                    canvas.Line(px, py, x, y, colour, 100);
-                px = x;
-                py = y;
-                havePrevious = true;
-                if (!placed || x - y > labelX - labelY) {
-                    labelX = x;
-                    labelY = y;
-                    placed = true;
+        for (std::size_t c = 0; c < centres.size(); ++c)
+            for (const std::vector<FieldPoint>& outline :
+                 FieldOutlines(mark, centres[c].ra, centres[c].dec)) {
+                int px = 0, py = 0;
+                bool havePrevious = false;
+                for (const FieldPoint& p : outline) {
+                    double azimuth = 0.0, altitude = 0.0;
+                    ToHorizontal(rc, p.ra, p.dec, azimuth, altitude);
+                    int x = 0, y = 0;
+                    ProjectHorizontal(rc, azimuth, altitude, false, x, y);
+                    if (havePrevious && std::abs(x - px) < 4 * v.diameter &&
+                        std::abs(y - py) < 4 * v.diameter)
+                        canvas.Line(px, py, x, y, colour, 100);
+                    px = x;
+                    py = y;
+                    havePrevious = true;
+                    if (c == 0 && (!placed || x - y > labelX - labelY)) {  // labelled at the chart's centre
+                        labelX = x;
+                        labelY = y;
+                        placed = true;
+                    }
                 }
             }
-        }
         if (!placed || mark.label.empty()) continue;
         const platform::Extent e = gc.textExtent(mark.label);
         int tx = labelX + 2, ty = labelY - e.cy;

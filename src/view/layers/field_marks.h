@@ -19,8 +19,8 @@ struct FieldMark {
     std::string label;  // UTF-8: name, magnification, true field
 };
 
-// Where the fields stand: the centre of the chart, or a sky direction (a connected telescope's
-// position, right ascension and declination as the chart's records hold them).
+// Where a connected telescope points, besides the chart's centre where the fields always stand:
+// its mean place of the chart's date (right ascension and declination as the chart draws them).
 struct FieldCentre {
     bool onSky = false;
     double rightAscension = 0.0, declination = 0.0;
