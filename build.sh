@@ -67,9 +67,11 @@ test-sanitize)
     build build-asan -DCELES_SANITIZE=ON -DCELES_TESTS=ON -DCELES_BENCH=OFF
     # new_delete_type_mismatch=0: libindi's SocketAddress::afUnix frees its socket address with a size other
     # than the one it allocated, inside the library, on every connect to the link's local relay socket.
+    # The plate-solve tests (label platesolve) are left to the plain run: their minutes go to astrometry.net's
+    # solver, and the render they check is the one every other test already runs here.
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1 \
         LSAN_OPTIONS=suppressions="$PWD/tests/lsan_suppressions.txt" \
-        ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+        ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -LE platesolve
     ;;
 test-tsan)
     install_missing
