@@ -8,6 +8,8 @@
 #include "draw_layers_fixture.h"
 #include "view/draw_sky.h"
 #include "view/layers/field_marks.h"
+#include "view/projection.h"
+#include "view/screen_to_sky.h"
 
 namespace celes {
 namespace {
@@ -120,6 +122,47 @@ TEST(DrawFields, CircleRadiusFollowsTheZoomAndTheTurnMirrorsTheFrame) {
         // Lines are drawn from the other end after a flip, so a few pixels may differ.
         EXPECT_GT(common, frame.size() * 9 / 10) << +turn;
     }
+}
+
+// While a mount answers, its place gets the same circle as the chart's centre: one ring around each,
+// each of the field's true size.
+TEST(DrawFields, AConnectedTelescopesPlaceGetsACircleOfItsOwn) {
+    FieldMark eyepiece;
+    eyepiece.diameters = {3.0 * kDegToRad};
+    double ra = 0.0, dec = 0.0;
+    {
+        LayerHarness probe({}, {}, 240, 240);
+        MakeZoom(probe, +ChartTurn::Normal);
+        ScreenToSky(probe.context().projection, 120, 120, ra, dec);
+    }
+    double scopeRa = 0.0, scopeDec = 0.0;
+    OffsetOnSky(ra, dec, 5.0 * kDegToRad, 0.5 * kPi, scopeRa, scopeDec);
+
+    LayerHarness h({}, {}, 240, 240);
+    MakeZoom(h, +ChartTurn::Normal);
+    h.switches.fields = {eyepiece};
+    h.switches.fieldCentre = {true, scopeRa, scopeDec};
+    RenderContext& rc = h.context();
+    double azimuth = 0.0, altitude = 0.0;
+    ToHorizontal(rc, scopeRa, scopeDec, azimuth, altitude);
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(ProjectHorizontal(rc, azimuth, altitude, false, sx, sy));
+    ASSERT_GT(std::hypot(sx - 120, sy - 120), 60.0);  // 5 degrees away: the two rings stand apart
+    DrawFields(rc);
+    const double radius = 1.5 * kDegToRad * 240 * 10 / kPi;  // 20 pixels
+    int aroundCentre = 0, aroundScope = 0, elsewhere = 0;
+    for (auto [x, y] : Drawn(h, rc.foreground(ColourEntry::TelescopeTrace))) {
+        if (std::abs(std::hypot(x - 120, y - 120) - radius) < 2.5)
+            ++aroundCentre;
+        else if (std::abs(std::hypot(x - sx, y - sy) - radius) < 2.5)
+            ++aroundScope;
+        else
+            ++elsewhere;
+    }
+    EXPECT_GT(aroundCentre, 100);
+    EXPECT_GT(aroundScope, 100);
+    // The label stands at the chart's centre only; here the mark has none.
+    EXPECT_EQ(elsewhere, 0);
 }
 
 TEST(DrawFields, NothingOutsideTheDirectionAndZoomViews) {
