@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +10,19 @@
 #include "cli_run.h"
 
 namespace {
+
+// Plain scanning rather than <regex>: GCC 12 warns inside <regex> in the sanitizer build.
+bool IsWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || c == '-';
+}
+
+// The lower-case word ("a-z" and "-", starting with a letter) at `at`, or empty.
+std::string WordAt(const std::string& s, std::size_t at) {
+    if (at >= s.size() || !(s[at] >= 'a' && s[at] <= 'z')) return {};
+    std::size_t end = at;
+    while (end < s.size() && IsWordChar(s[end])) ++end;
+    return s.substr(at, end - at);
+}
 
 std::string ManualPage() {
     std::ifstream in(std::string(CELES_DATA_SOURCE_DIR) + "/../packaging/celes.1");
@@ -32,9 +44,11 @@ std::set<std::string> HelpVerbs() {
     std::set<std::string> verbs;
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, std::regex("^\\s*(?:usage: )?celes ([a-z][a-z-]*)")))
-            verbs.insert(m[1]);
+        std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos) continue;
+        if (line.compare(at, 7, "usage: ") == 0) at += 7;
+        if (line.compare(at, 6, "celes ") != 0) continue;
+        if (const std::string verb = WordAt(line, at + 6); !verb.empty()) verbs.insert(verb);
     }
     return verbs;
 }
@@ -50,9 +64,9 @@ std::set<std::string> PageVerbs(const std::string& page) {
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(".RS", 0) == 0) ++depth;
         if (line.rfind(".RE", 0) == 0) --depth;
-        std::smatch m;
-        if (afterTp && depth == 0 && std::regex_match(line, m, std::regex("\\.B ([a-z][a-z-]*).*")))
-            verbs.insert(m[1]);
+        if (afterTp && depth == 0 && line.rfind(".B ", 0) == 0) {
+            if (const std::string verb = WordAt(line, 3); !verb.empty()) verbs.insert(verb);
+        }
         afterTp = line == ".TP";
     }
     return verbs;
@@ -75,10 +89,12 @@ TEST(ManualPage, NamesEveryOptionEachVerbsHelpNames) {
         EXPECT_EQ(r.status, 0) << verb << ": " << r.err;
         const std::string help = r.out + r.err;
         std::set<std::string> options;
-        const std::regex option("--[a-z][a-z-]*[a-z]");
-        for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator();
-             ++it)
-            options.insert(it->str());
+        // "--name": letters and inner dashes, ending in a letter.
+        for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+            std::string word = WordAt(help, at + 2);
+            while (!word.empty() && word.back() == '-') word.pop_back();
+            if (!word.empty()) options.insert("--" + word);
+        }
         EXPECT_FALSE(options.empty()) << verb;
         for (const std::string& o : options) EXPECT_NE(page.find(o), std::string::npos) << verb << " " << o;
     }
