@@ -68,15 +68,24 @@ std::optional<HorizonProfile> ParseHorizonProfile(std::string_view text, std::st
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
         if (line.empty() || line.front() == '#' || line.front() == ';' || line.substr(0, 2) == "//") continue;
-        const auto az = TakeNumber(line);
-        const auto alt = az ? TakeNumber(line) : std::nullopt;
+        // Plain doubles rather than a conditional optional: GCC 12 in Release takes the latter for
+        // a value that may be read uninitialised.
+        double azimuth = 0.0, altitude = 0.0;
+        bool read = false;
+        if (const auto az = TakeNumber(line)) {
+            azimuth = *az;
+            if (const auto alt = TakeNumber(line)) {
+                altitude = *alt;
+                read = true;
+            }
+        }
         // Anything after the two numbers must be a comment.
         line = Trim(line);
-        if (!az || !alt || !(line.empty() || line.front() == '#' || line.front() == ';')) {
+        if (!read || !(line.empty() || line.front() == '#' || line.front() == ';')) {
             error = "line " + std::to_string(lineNumber) + ": azimuth and altitude in degrees expected";
             return std::nullopt;
         }
-        if (*alt < -90.0 || *alt > 90.0) {
+        if (altitude < -90.0 || altitude > 90.0) {
             error = "line " + std::to_string(lineNumber) + ": altitude outside -90..90 degrees";
             return std::nullopt;
         }
@@ -84,7 +93,7 @@ std::optional<HorizonProfile> ParseHorizonProfile(std::string_view text, std::st
             error = "more than " + std::to_string(kHorizonMaxPoints) + " points";
             return std::nullopt;
         }
-        points.push_back({*az, *alt});
+        points.push_back({azimuth, altitude});
     }
     return HorizonProfile(std::move(points));
 }
