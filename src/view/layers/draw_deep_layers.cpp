@@ -240,8 +240,8 @@ StarRecord MakeObjectRecord(const DeepObject& o, const SkyOfDate& toRecords) {
     // Bytes 0..2: the OpenNGC type; from byte 3 the chart label in the catalogue's short form.
     r.designation[0] = static_cast<char>(static_cast<std::uint8_t>(o.type));
     std::string shortName = o.designation;
-    if (shortName.rfind("NGC ", 0) == 0) shortName = "N" + shortName.substr(4);
-    if (shortName.rfind("IC ", 0) == 0) shortName = "IC" + shortName.substr(3);
+    if (shortName.rfind("NGC ", 0) == 0) shortName.replace(0, 4, "N");
+    if (shortName.rfind("IC ", 0) == 0) shortName.replace(0, 3, "IC");
     for (std::size_t i = 0; i < 7 && i < shortName.size(); ++i) r.designation[3 + i] = shortName[i];
     r.constellation = o.constellation;
     r.name = o.designation;
@@ -291,8 +291,8 @@ std::string DeepIdentificationText(const StarRecord& r, double epoch) {
             text += " " + shown + "′";
         }
     }
-    if (const std::string c = ConstellationText(r); !c.empty()) text += " " + c;
-    text += " " + Sexagesimal(p);
+    if (const std::string c = ConstellationText(r); !c.empty()) text.append(" ").append(c);
+    text.append(" ").append(Sexagesimal(p));
     return text;
 }
 
