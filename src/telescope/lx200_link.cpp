@@ -208,8 +208,13 @@ void Lx200Link::AwaitReply(const lx200::QueryCommand& command, bool showTimeoutB
 }
 
 void Lx200Link::NoteFailure(std::string_view command, bool open) {
-    result_.failure =
-        open ? "\"" + std::string(command) + "\" に応答なし" : deviceName_ + " の回線が切れました";
+    // Appended, not added to a temporary: GCC 12 in Release warns (-Wrestrict) on the latter.
+    std::string text;
+    if (open)
+        text.append("\"").append(command).append("\" に応答なし");
+    else
+        text.append(deviceName_).append(" の回線が切れました");
+    result_.failure = std::move(text);
 }
 
 void Lx200Link::AwaitDateTrailer(std::function<void(bool)> then) {
