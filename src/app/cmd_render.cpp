@@ -449,9 +449,10 @@ std::string FieldMarksOf(const RenderOptions& opt, const std::string& dataFolder
     }
     const auto add = [&](const EquipmentItem& item) -> std::string {
         std::optional<FieldMark> m = MarkOf(item, haveScope ? &scope : nullptr);
-        if (!m)
-            return "'" + cp932ToUtf8(item.name) +
-                   "' needs a telescope (--scope FL or --field with a telescope's name)";
+        if (!m)  // appended: GCC 12 in Release warns (-Wrestrict) on a literal added to a temporary
+            return std::string("'")
+                .append(cp932ToUtf8(item.name))
+                .append("' needs a telescope (--scope FL or --field with a telescope's name)");
         out.push_back(std::move(*m));
         return {};
     };
