@@ -176,16 +176,20 @@ void TelescopeWorkflow::RunSettings(std::function<void(bool accepted)> then) {
     });
 }
 
-void TelescopeWorkflow::SlewHere() {
-    const ViewMode mode = host_.Mode();
-    if (!ModeHas(mode, ModeCapability::Slewable)) {
+bool TelescopeWorkflow::CanPointHere() {
+    if (!ModeHas(host_.Mode(), ModeCapability::Slewable)) {
         host_.ShowBox("この画面では位置計算できません", Kind::Error);
-        return;
+        return false;
     }
     if (!ControlOn()) {
         host_.ShowBox("制御指定をしてください。", Kind::Error);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TelescopeWorkflow::SlewHere() {
+    if (!CanPointHere()) return;
     if (!host_.ClockFollowing()) {
         host_.ShowBox("自動更新になっていません。現在時刻をセットします。もう一度操作してください。",
                       Kind::Error);
@@ -301,15 +305,7 @@ void TelescopeWorkflow::StartSlewHere(SkyPoint mountTarget, SkyPoint chartTarget
 }
 
 void TelescopeWorkflow::SyncHere() {
-    const ViewMode mode = host_.Mode();
-    if (!ModeHas(mode, ModeCapability::Slewable)) {
-        host_.ShowBox("この画面では位置計算できません", Kind::Error);
-        return;
-    }
-    if (!ControlOn()) {
-        host_.ShowBox("制御指定をしてください。", Kind::Error);
-        return;
-    }
+    if (!CanPointHere()) return;
     const std::optional<SkyPoint> point = host_.PopupPointOnSky();
     if (!point || !std::isfinite(point->ra) || !std::isfinite(point->dec)) {
         host_.ShowBox("計算結果が不正です。もう一度操作してください", Kind::Error);

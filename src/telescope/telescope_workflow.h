@@ -109,6 +109,8 @@ class TelescopeWorkflow {
 
   private:
     CTelescope& Ensure();
+    // The popup's point can be slewed to or synced on: a mode that allows it, control on; else told.
+    bool CanPointHere();
     // The chart's mean place of date, or a catalogue place, to the apparent place of date the mount is
     // sent, and back; at the clock's instant.
     SkyPoint MountFromChart(SkyPoint chart) const;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "cli_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,16 +23,9 @@ struct RenderRun {
 
 // Runs `celes render` with its user folder under `dataHome`.
 RenderRun Render(const fs::path& dataHome, const std::string& args) {
-    const std::string cmd = "QT_QPA_PLATFORM=offscreen XDG_DATA_HOME='" + dataHome.string() + "' " +
-                            CELES_BINARY + " render " + args + " 2>&1";
-    RenderRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    const CliRun run =
+        RunCeles("render " + args, "QT_QPA_PLATFORM=offscreen XDG_DATA_HOME='" + dataHome.string() + "'");
+    return {run.status, run.out + run.err};
 }
 
 class FieldsRender : public ::testing::Test {
